@@ -1,0 +1,88 @@
+#include "app/theme/app_colors.h"
+#include "app/theme/app_fonts.h"
+#include "app/theme/app_theme.h"
+#include "app/theme/style_roles.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace {
+
+QStringList capturedWarnings;
+
+void captureWarnings(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type != QtDebugMsg && type != QtInfoMsg) capturedWarnings << message;
+}
+
+class AppThemeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        capturedWarnings.clear();
+        previousHandler = qInstallMessageHandler(captureWarnings);
+        applyTheme(*qApp);
+    }
+    void TearDown() override { qInstallMessageHandler(previousHandler); }
+    QtMessageHandler previousHandler = nullptr;
+};
+
+TEST_F(AppThemeTest, SheetIsCompleteAndParsesWithoutWarnings) {
+    const QString sheet = appStyleSheet(appColorScheme());
+    EXPECT_FALSE(sheet.contains(QLatin1Char('@'))) << "placeholder left in the style sheet";
+
+    QWidget page;
+    auto* layout = new QVBoxLayout(&page);
+    for (ButtonVariant v : {ButtonVariant::Outlined, ButtonVariant::Primary, ButtonVariant::Danger, ButtonVariant::Text}) {
+        auto* b = new QPushButton(QStringLiteral("Button"));
+        setButtonVariant(b, v);
+        layout->addWidget(b);
+    }
+    for (TextRole r : {TextRole::Body, TextRole::Heading, TextRole::Title, TextRole::Secondary, TextRole::Caption}) {
+        auto* l = new QLabel(QStringLiteral("Label"));
+        setTextRole(l, r);
+        layout->addWidget(l);
+    }
+    page.grab();  // polishes and paints every rule
+    EXPECT_TRUE(capturedWarnings.isEmpty()) << capturedWarnings.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(qApp->palette().color(QPalette::Window), AppColors::pageBackground);
+}
+
+TEST_F(AppThemeTest, ButtonVariantsAreFilledWithTheirColour) {
+    struct Case {
+        ButtonVariant variant;
+        QColor fill;
+    } cases[] = {
+        {ButtonVariant::Primary, AppColors::brand},
+        {ButtonVariant::Danger, AppColors::danger},
+        {ButtonVariant::Outlined, QColor(Qt::white)},
+    };
+    for (const Case& c : cases) {
+        QPushButton button(QStringLiteral("OK"));
+        setButtonVariant(&button, c.variant);
+        button.resize(160, 40);
+        const QImage image = button.grab().toImage();
+        // A point inside the border, away from the text.
+        EXPECT_EQ(image.pixelColor(8, image.height() / 2).rgb(), c.fill.rgb()) << c.fill.name().toStdString();
+    }
+}
+
+TEST_F(AppThemeTest, FontsResolveToInstalledFamiliesAndHeadingsUseTheirFace) {
+    const QStringList families = QFontDatabase::families();
+    EXPECT_TRUE(families.contains(AppFonts::resolvedTextFamily(), Qt::CaseInsensitive));
+    EXPECT_TRUE(families.contains(AppFonts::resolvedHeadingFamily(), Qt::CaseInsensitive));
+    EXPECT_EQ(qApp->font().family(), AppFonts::resolvedTextFamily());
+
+    QLabel heading(QStringLiteral("Titre"));
+    setTextRole(&heading, TextRole::Heading);
+    heading.ensurePolished();
+    EXPECT_EQ(heading.font().family(), AppFonts::resolvedHeadingFamily());
+    EXPECT_EQ(heading.font().pixelSize(), 22);
+}
+
+}  // namespace
