@@ -25,6 +25,8 @@ int fixup(char16_t u) {
     return u;
 }
 
+}  // namespace
+
 int compareStrings(const QString& a, const QString& b) {
     const qsizetype n = std::min(a.size(), b.size());
     const char16_t* pa = reinterpret_cast<const char16_t*>(a.utf16());
@@ -34,6 +36,8 @@ int compareStrings(const QString& a, const QString& b) {
     }
     return cmp(a.size(), b.size());
 }
+
+namespace {
 
 // Numbers: NaN first, then by numeric value; an integer and a double compare exactly.
 int compareNumbers(const Value& a, const Value& b) {

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/firestore/value.h"
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace firestore {
+
+// Documents on disk: tagged JSON, so that every value comes back with its exact type. Plain JSON
+// holds null, booleans, integers, finite doubles, strings and arrays; every other value is an
+// object with one tag key: {"m": map}, {"t": [seconds, nanos]}, {"b": base64}, {"r": path},
+// {"g": [latitude, longitude]}, {"d": "NaN" | "Infinity" | "-Infinity"}.
+std::string encodeDocument(const Map& data);
+
+// Reads documents back. Field names repeat from one document to the next, so the decoder
+// shares one copy of each name between them. Throws CloudError "data-loss" for a malformed one.
+class DocumentDecoder {
+public:
+    Map decode(std::string_view encoded);
+
+private:
+    std::unordered_map<std::string, QString> m_names;
+};
+
+}  // namespace firestore

@@ -1,0 +1,76 @@
+#include "platform/firestore/query_spec.h"
+
+#include <algorithm>
+
+namespace firestore {
+
+namespace {
+
+bool isRange(Op op) { return op != Op::Equal && op != Op::ArrayContains; }
+
+// Range filters never match across types: numbers compare with numbers, strings with strings.
+bool sameTypeClass(const Value& a, const Value& b) {
+    return a.type() == b.type() || (a.isNumber() && b.isNumber());
+}
+
+bool filterMatches(const FieldFilter& f, const Value& v) {
+    switch (f.op) {
+    case Op::Equal: return queryEquals(v, f.value);
+    case Op::ArrayContains:
+        if (!v.isArray()) return false;
+        return std::any_of(v.toArray().begin(), v.toArray().end(),
+                           [&](const Value& e) { return queryEquals(e, f.value); });
+    default: break;
+    }
+    if (!sameTypeClass(v, f.value)) return false;
+    const int c = compareValues(v, f.value);
+    switch (f.op) {
+    case Op::Less: return c < 0;
+    case Op::LessOrEqual: return c <= 0;
+    case Op::Greater: return c > 0;
+    case Op::GreaterOrEqual: return c >= 0;
+    default: return false;
+    }
+}
+
+}  // namespace
+
+QueryMatcher::QueryMatcher(const QuerySpec& spec) : m_filters(spec.filters), m_order(spec.orderBys) {
+    const Direction last = m_order.empty() ? Direction::Ascending : m_order.back().direction;
+    std::vector<const FieldFilter*> ranged;
+    for (const FieldFilter& f : m_filters) {
+        if (!isRange(f.op)) continue;
+        const bool ordered = std::any_of(m_order.begin(), m_order.end(),
+                                         [&](const Ordering& o) { return o.path == f.path; });
+        const bool seen = std::any_of(ranged.begin(), ranged.end(),
+                                      [&](const FieldFilter* r) { return r->path == f.path; });
+        if (!ordered && !seen) ranged.push_back(&f);
+    }
+    std::sort(ranged.begin(), ranged.end(), [](const FieldFilter* a, const FieldFilter* b) {
+        return compareStrings(a->field, b->field) < 0;
+    });
+    for (const FieldFilter* f : ranged) m_order.push_back({f->field, f->path, last});
+    m_idDescending = last == Direction::Descending;
+}
+
+bool QueryMatcher::matches(const Document& doc) const {
+    for (const FieldFilter& f : m_filters) {
+        const Value* v = findField(doc.data, f.path);
+        if (!v || !filterMatches(f, *v)) return false;
+    }
+    for (const Ordering& o : m_order) {
+        if (!findField(doc.data, o.path)) return false;
+    }
+    return true;
+}
+
+bool QueryMatcher::less(const Document& a, const Document& b) const {
+    for (const Ordering& o : m_order) {
+        const int c = compareValues(*findField(a.data, o.path), *findField(b.data, o.path));
+        if (c != 0) return o.direction == Direction::Ascending ? c < 0 : c > 0;
+    }
+    const int c = compareStrings(a.id, b.id);
+    return m_idDescending ? c > 0 : c < 0;
+}
+
+}  // namespace firestore

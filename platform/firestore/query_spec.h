@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/firestore/document.h"
+
+#include <optional>
+#include <vector>
+
+namespace firestore {
+
+enum class Op { Equal, Less, LessOrEqual, Greater, GreaterOrEqual, ArrayContains };
+enum class Direction { Ascending, Descending };
+
+struct FieldFilter {
+    QString field;  // dotted
+    QStringList path;
+    Op op;
+    Value value;
+};
+
+struct Ordering {
+    QString field;
+    QStringList path;
+    Direction direction;
+};
+
+// What a query asks for, as the query builder collects it.
+struct QuerySpec {
+    QString collectionPath;
+    std::vector<FieldFilter> filters;
+    std::vector<Ordering> orderBys;
+    std::optional<int64_t> limit;
+};
+
+// A query compiled to the cloud database's rules: range filters compare only values of the same
+// type; the result is ordered by the explicit order-bys, then by every range-filtered field not
+// ordered yet, then by document id in the direction of the last ordering; a document lacking an
+// ordered or filtered field is not in the result.
+class QueryMatcher {
+public:
+    explicit QueryMatcher(const QuerySpec& spec);
+
+    bool matches(const Document& doc) const;
+    // Strict weak order of matching documents in the query's result.
+    bool less(const Document& a, const Document& b) const;
+    bool lessPtr(const DocumentPtr& a, const DocumentPtr& b) const { return less(*a, *b); }
+
+private:
+    std::vector<FieldFilter> m_filters;
+    std::vector<Ordering> m_order;
+    bool m_idDescending = false;
+};
+
+}  // namespace firestore

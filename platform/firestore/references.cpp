@@ -1,0 +1,119 @@
+#include "platform/firestore/references.h"
+
+#include "platform/firestore/backend.h"
+#include "platform/firestore/next_turn.h"
+#include "platform/firestore/paths.h"
+#include "platform/firestore/snapshots.h"
+
+namespace firestore {
+
+namespace {
+
+QCoro::Task<> commitOne(const std::shared_ptr<Backend>& backend, Write write) {
+    return detail::later([backend, write = std::move(write)] { backend->commit({write}); });
+}
+
+}  // namespace
+
+DocumentReference::DocumentReference(std::shared_ptr<Backend> backend, QString path)
+    : m_backend(std::move(backend)), m_path(std::move(path)) {}
+
+QString DocumentReference::id() const { return paths::lastSegment(m_path); }
+
+CollectionReference DocumentReference::parent() const { return CollectionReference(m_backend, paths::parent(m_path)); }
+
+CollectionReference DocumentReference::collection(const QString& path) const {
+    return CollectionReference(m_backend, paths::collectionPath(m_path + u'/' + path));
+}
+
+QCoro::Task<DocumentSnapshot> DocumentReference::get() const {
+    return detail::later<DocumentSnapshot>([self = *this] { return DocumentSnapshot(self, self.m_backend->lookup(self.m_path)); });
+}
+
+QCoro::Task<> DocumentReference::set(const Map& data, SetOptions options) const {
+    return commitOne(m_backend, Write{options.isMerge() ? Write::Kind::Merge : Write::Kind::Set, m_path, data});
+}
+
+QCoro::Task<> DocumentReference::update(const Map& data) const {
+    return commitOne(m_backend, Write{Write::Kind::Update, m_path, data});
+}
+
+QCoro::Task<> DocumentReference::remove() const { return commitOne(m_backend, Write{Write::Kind::Delete, m_path, {}}); }
+
+async::Stream<DocumentSnapshot> DocumentReference::snapshots() const {
+    const std::shared_ptr<Backend> backend = m_backend;
+    const QString path = m_path;
+    return async::Stream<DocumentSnapshot>([backend, path](async::Emitter<DocumentSnapshot> out) -> std::function<void()> {
+        // The listener lives inside the backend: it holds the backend only weakly.
+        return backend->listenDocument(
+            path,
+            [out, weak = std::weak_ptr(backend), path](const DocumentPtr& doc) {
+                if (auto b = weak.lock()) out.data(DocumentSnapshot(DocumentReference(b, path), doc));
+            },
+            [out](const CloudError& e) { out.error(e); });
+    });
+}
+
+Query::Query(std::shared_ptr<Backend> backend, QuerySpec spec) : m_backend(std::move(backend)), m_spec(std::move(spec)) {}
+
+Query Query::where(const QString& field, Op op, Value value) const {
+    if (value.isTransform()) throw CloudError(QStringLiteral("invalid-argument"), QStringLiteral("a field transform is not a filter value"));
+    Query q = *this;
+    q.m_spec.filters.push_back({field, paths::fieldPath(field), op, std::move(value)});
+    return q;
+}
+
+Query Query::orderBy(const QString& field, Direction direction) const {
+    Query q = *this;
+    q.m_spec.orderBys.push_back({field, paths::fieldPath(field), direction});
+    return q;
+}
+
+Query Query::limit(int64_t n) const {
+    if (n < 0) throw CloudError(QStringLiteral("invalid-argument"), QStringLiteral("a limit may not be negative"));
+    Query q = *this;
+    q.m_spec.limit = n;
+    return q;
+}
+
+QCoro::Task<QuerySnapshot> Query::get() const {
+    return detail::later<QuerySnapshot>([backend = m_backend, spec = m_spec] { return QuerySnapshot(backend, backend->runQuery(spec)); });
+}
+
+QCoro::Task<int64_t> Query::count() const {
+    return detail::later<int64_t>([backend = m_backend, spec = m_spec] { return backend->runCount(spec); });
+}
+
+async::Stream<QuerySnapshot> Query::snapshots() const {
+    const std::shared_ptr<Backend> backend = m_backend;
+    const QuerySpec spec = m_spec;
+    return async::Stream<QuerySnapshot>([backend, spec](async::Emitter<QuerySnapshot> out) -> std::function<void()> {
+        return backend->listenQuery(
+            spec,
+            [out, weak = std::weak_ptr(backend)](const std::vector<DocumentPtr>& docs) {
+                if (auto b = weak.lock()) out.data(QuerySnapshot(b, docs));
+            },
+            [out](const CloudError& e) { out.error(e); });
+    });
+}
+
+CollectionReference::CollectionReference(std::shared_ptr<Backend> backend, const QString& path)
+    : Query(std::move(backend), QuerySpec{path, {}, {}, {}}) {}
+
+QString CollectionReference::id() const { return paths::lastSegment(path()); }
+
+DocumentReference CollectionReference::doc() const { return DocumentReference(m_backend, path() + u'/' + paths::autoId()); }
+
+DocumentReference CollectionReference::doc(const QString& id) const {
+    return DocumentReference(m_backend, paths::documentPath(path() + u'/' + id));
+}
+
+QCoro::Task<DocumentReference> CollectionReference::add(const Map& data) const {
+    DocumentReference ref = doc();
+    return detail::later<DocumentReference>([backend = m_backend, ref, data] {
+        backend->commit({Write{Write::Kind::Set, ref.path(), data}});
+        return ref;
+    });
+}
+
+}  // namespace firestore

@@ -1,0 +1,107 @@
+// Query results against hand-computed expectations: filters, the cloud database's ordering
+// rules (implicit order by id, range filters ordering first, missing fields left out, order by
+// type across types), limits and counts.
+#include "firestore_fixture.h"
+
+namespace firestore::testing {
+namespace {
+
+Timestamp at(int64_t seconds) { return Timestamp{seconds, 0}; }
+
+struct QueryCase {
+    const char* name;
+    std::function<Query(const CollectionReference&)> build;
+    QStringList expected;
+};
+
+void PrintTo(const QueryCase& c, std::ostream* os) { *os << c.name; }
+
+class QueryCases : public FirestoreTest, public ::testing::WithParamInterface<QueryCase> {
+protected:
+    void SetUp() override {
+        seed("items", {
+                          {"a", {{"n", 1}, {"s", "x"}, {"tags", Array{"red", "blue"}}, {"t", at(100)}}},
+                          {"b", {{"n", 2.5}, {"s", "y"}, {"tags", Array{"blue"}}, {"t", at(50)}}},
+                          {"c", {{"n", "3"}, {"s", "x"}}},
+                          {"d", {{"s", "z"}, {"tags", "red"}}},
+                          {"e", {{"n", 1.0}, {"s", "y"}, {"tags", Array{"red"}}}},
+                          {"f", {{"n", -4}, {"s", "x"}, {"nested", Map{{"k", 5}}}}},
+                          {"g", {{"n", nullptr}, {"s", "w"}}},
+                          {"h", {{"n", true}, {"s", "x"}}},
+                      });
+    }
+};
+
+TEST_P(QueryCases, GetAndCountMatchHandComputedResult) {
+    const Query q = GetParam().build(db->collection("items"));
+    EXPECT_EQ(ids(runTask(q.get())), GetParam().expected);
+    EXPECT_EQ(runTask(q.count()), GetParam().expected.size());
+}
+
+const QueryCase kQueryCases[] = {
+    {"NoFilterOrdersById", [](auto c) { return Query(c); }, {"a", "b", "c", "d", "e", "f", "g", "h"}},
+    {"EqualityTreatsIntegerAndDoubleAlike", [](auto c) { return c.where("n", Op::Equal, 1); }, {"a", "e"}},
+    {"EqualityWithDoubleFindsInteger", [](auto c) { return c.where("n", Op::Equal, 1.0); }, {"a", "e"}},
+    {"RangeMatchesSameTypeOnlyAndOrdersByField", [](auto c) { return c.where("n", Op::Greater, 0); }, {"a", "e", "b"}},
+    {"RangeBelow", [](auto c) { return c.where("n", Op::Less, 2); }, {"f", "a", "e"}},
+    {"RangeInclusiveBounds", [](auto c) { return c.where("n", Op::GreaterOrEqual, 1).where("n", Op::LessOrEqual, 2.5); },
+     {"a", "e", "b"}},
+    {"StringRange", [](auto c) { return c.where("s", Op::Greater, "x"); }, {"b", "e", "d"}},
+    {"TimestampRange", [](auto c) { return c.where("t", Op::GreaterOrEqual, at(60)); }, {"a"}},
+    {"OrderByLeavesOutMissingAndOrdersByType", [](auto c) { return c.orderBy("n"); },
+     {"g", "h", "f", "a", "e", "b", "c"}},
+    {"OrderByDescendingBreaksTiesByIdDescending", [](auto c) { return c.orderBy("n", Direction::Descending); },
+     {"c", "b", "e", "a", "f", "h", "g"}},
+    {"LimitTakesFirstOfOrder", [](auto c) { return c.orderBy("n").limit(3); }, {"g", "h", "f"}},
+    {"LimitOfDescendingOrder", [](auto c) { return c.orderBy("n", Direction::Descending).limit(2); }, {"c", "b"}},
+    {"LimitZeroIsEmpty", [](auto c) { return c.limit(0); }, {}},
+    {"ArrayContainsSkipsNonArrays", [](auto c) { return c.where("tags", Op::ArrayContains, "red"); }, {"a", "e"}},
+    {"EqualityPlusRange", [](auto c) { return c.where("s", Op::Equal, "x").where("n", Op::GreaterOrEqual, -10); },
+     {"f", "a"}},
+    {"EqualityPlusOrderDescending", [](auto c) { return c.where("s", Op::Equal, "x").orderBy("n", Direction::Descending); },
+     {"c", "a", "f", "h"}},
+    {"TwoOrderings", [](auto c) { return c.orderBy("s").orderBy("n", Direction::Descending); },
+     {"g", "c", "a", "f", "h", "b", "e"}},
+    {"NestedFieldPath", [](auto c) { return c.where("nested.k", Op::Equal, 5); }, {"f"}},
+    {"EqualsNull", [](auto c) { return c.where("n", Op::Equal, nullptr); }, {"g"}},
+    {"NoMatchingEqualityValue", [](auto c) { return c.where("s", Op::Equal, "none"); }, {}},
+    {"TwoEqualityFilters", [](auto c) { return c.where("s", Op::Equal, "y").where("n", Op::Equal, 1); }, {"e"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Firestore, QueryCases, ::testing::ValuesIn(kQueryCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FirestoreTest, QueryOfMissingCollectionIsEmpty) {
+    EXPECT_TRUE(runTask(db->collection("nothing").where("a", Op::Equal, 1).get()).empty());
+    EXPECT_EQ(runTask(db->collection("nothing").count()), 0);
+}
+
+TEST_F(FirestoreTest, SubCollectionsAreSeparateCollections) {
+    seed("salons", {{"s1", {{"name", "One"}}}});
+    seed("salons/s1/teamMembers", {{"m1", {{"name", "Ana"}}}, {"m2", {{"name", "Bo"}}}});
+    seed("salons/s2/teamMembers", {{"m3", {{"name", "Cy"}}}});
+    EXPECT_EQ(ids(runTask(db->collection("salons").get())), QStringList{"s1"});
+    EXPECT_EQ(ids(runTask(db->doc("salons/s1").collection("teamMembers").get())), (QStringList{"m1", "m2"}));
+}
+
+TEST_F(FirestoreTest, IndexFollowsWritesAfterFirstQuery) {
+    seed("appointments", {{"a1", {{"salonId", "s1"}}}, {"a2", {{"salonId", "s2"}}}});
+    const Query q = db->collection("appointments").where("salonId", Op::Equal, "s1");
+    EXPECT_EQ(ids(runTask(q.get())), QStringList{"a1"});
+    runTask(db->doc("appointments/a2").update({{"salonId", "s1"}}));
+    runTask(db->doc("appointments/a1").remove());
+    runTask(db->doc("appointments/a3").set({{"salonId", "s1"}}));
+    EXPECT_EQ(ids(runTask(q.get())), (QStringList{"a2", "a3"}));
+}
+
+TEST_F(FirestoreTest, InvalidPathsAreRefused) {
+    for (const char* path : {"salons", "a/b/c", "", "a//b"}) {
+        EXPECT_THROW(db->doc(path), CloudError) << path;
+    }
+    EXPECT_THROW(db->collection("salons/s1"), CloudError);
+    EXPECT_EQ(db->collection("salons").doc().id().size(), 20);
+    EXPECT_NE(db->collection("salons").doc().id(), db->collection("salons").doc().id());
+}
+
+}  // namespace
+}  // namespace firestore::testing
