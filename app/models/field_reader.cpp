@@ -98,10 +98,17 @@ QStringList FieldReader::textList(const QString& key) const {
 
 std::optional<QStringList> FieldReader::optionalTextList(const QString& key) const {
     const Value* v = expect(key, &Value::isArray, "a list");
-    if (!v) return std::nullopt;
+    return v ? std::optional(textsIn(key, *v)) : std::nullopt;
+}
+
+QStringList FieldReader::textsIn(const QString& key, const Value& list) const {
+    if (!list.isArray()) {
+        fail(key, QStringLiteral("holds a value of type %1 where a list of texts is expected")
+                      .arg(Value::typeName(list.type())));
+    }
     QStringList out;
-    out.reserve(qsizetype(v->toArray().size()));
-    for (const Value& e : v->toArray()) {
+    out.reserve(qsizetype(list.toArray().size()));
+    for (const Value& e : list.toArray()) {
         if (!e.isString()) fail(key, QStringLiteral("holds a list element of type %1, expected a text")
                                          .arg(Value::typeName(e.type())));
         out.append(e.toString());

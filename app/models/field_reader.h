@@ -39,6 +39,8 @@ public:
     std::optional<QStringList> optionalTextList(const QString& key) const;
     // A list whose every element must be a map.
     QList<firestore::Map> mapList(const QString& key) const;
+    // A value found inside the key (a map's entry, say) that must be a list of texts.
+    QStringList textsIn(const QString& key, const firestore::Value& list) const;
     firestore::Map map(const QString& key, const firestore::Map& fallback = {}) const;
 
     // Timestamps: the same instant, in the device's zone or in UTC. A missing required one fails.
