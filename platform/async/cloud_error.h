@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <exception>
 #include <stdexcept>
 
 namespace async {
@@ -16,9 +17,20 @@ public:
     const QString& code() const { return m_code; }
     const QString& message() const { return m_message; }
 
+    bool operator==(const CloudError& other) const {
+        return m_code == other.m_code && m_message == other.m_message;
+    }
+
 private:
     QString m_code;
     QString m_message;
 };
+
+// Any failure as a CloudError: a CloudError stays itself, anything else becomes "unknown" with its
+// text, so every listener deals with one kind of failure.
+inline CloudError asCloudError(const std::exception& e) {
+    if (auto* cloud = dynamic_cast<const CloudError*>(&e)) return *cloud;
+    return CloudError(QStringLiteral("unknown"), QString::fromUtf8(e.what()));
+}
 
 }  // namespace async

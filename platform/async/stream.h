@@ -4,11 +4,15 @@
 #include "platform/async/post.h"
 #include "platform/async/subscription.h"
 
+#include <deque>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <type_traits>
+#include <variant>
+
+#include <qcoro/qcorotask.h>
 
 namespace async {
 
@@ -41,11 +45,8 @@ public:
         std::optional<T> value;
         try {
             value.emplace(fn());
-        } catch (const CloudError& e) {
-            error(e);
-            return;
         } catch (const std::exception& e) {
-            error(CloudError(QStringLiteral("unknown"), QString::fromUtf8(e.what())));
+            error(asCloudError(e));
             return;
         }
         data(*value);
@@ -54,6 +55,49 @@ public:
 private:
     std::shared_ptr<detail::Observer<T>> m_observer;
 };
+
+namespace detail {
+// The work of one asyncMap subscription: values (and errors) wait in arrival order and are
+// transformed one at a time, so results leave in the order their inputs came in.
+template <class T, class U, class F>
+struct AsyncMapQueue {
+    Emitter<U> out;
+    F transform;
+    std::deque<std::variant<T, CloudError>> waiting;
+    bool busy = false;
+    bool stopped = false;
+
+    AsyncMapQueue(Emitter<U> o, F f) : out(std::move(o)), transform(std::move(f)) {}
+
+    static void push(const std::shared_ptr<AsyncMapQueue>& self, std::variant<T, CloudError> item) {
+        self->waiting.push_back(std::move(item));
+        if (!self->busy) drain(self);  // detached: the task keeps itself alive until it ends
+    }
+
+    static QCoro::Task<> drain(std::shared_ptr<AsyncMapQueue> self) {
+        self->busy = true;
+        while (!self->stopped && !self->waiting.empty()) {
+            auto item = std::move(self->waiting.front());
+            self->waiting.pop_front();
+            if (auto* e = std::get_if<CloudError>(&item)) {
+                self->out.error(*e);
+                continue;
+            }
+            std::optional<U> result;
+            std::optional<CloudError> failure;
+            try {
+                result.emplace(co_await self->transform(std::get<T>(item)));
+            } catch (const std::exception& e) {
+                failure = asCloudError(e);
+            }
+            if (self->stopped) break;
+            if (result) self->out.data(*result);
+            else self->out.error(*failure);
+        }
+        self->busy = false;
+    }
+};
+}  // namespace detail
 
 // A cold stream of values: the work starts when somebody subscribes and stops when that
 // subscription ends. Every subscriber gets its own run of the source.
@@ -107,6 +151,27 @@ public:
                 [out, f](const T& v) { out.dataFrom([&] { return f(v); }); },
                 [out](const CloudError& e) { out.error(e); }));
             return [sub] { sub->cancel(); };
+        });
+    }
+
+    // Each value transformed by f, which returns a QCoro::Task: one value is transformed at a time
+    // and results come out in the order of their inputs, a newer one waiting until the one before
+    // it was delivered. A failure of f reaches subscribers as an error and the next value goes on.
+    template <class F>
+    auto asyncMap(F f) const {
+        using U = typename std::decay_t<std::invoke_result_t<F, const T&>>::value_type;
+        using Queue = detail::AsyncMapQueue<T, U, F>;
+        Stream<T> upstream = *this;
+        return Stream<U>([upstream, f = std::move(f)](Emitter<U> out) -> std::function<void()> {
+            auto queue = std::make_shared<Queue>(out, f);
+            auto sub = std::make_shared<Subscription>(upstream.subscribe(
+                [queue](const T& v) { Queue::push(queue, v); },
+                [queue](const CloudError& e) { Queue::push(queue, e); }));
+            return [sub, queue] {
+                queue->stopped = true;
+                queue->waiting.clear();
+                sub->cancel();
+            };
         });
     }
 

@@ -65,14 +65,64 @@ TEST(Stream, DistinctDropsRepeatsOnly) {
     EXPECT_EQ(got, (std::vector<int>{1, 2, 1}));
 }
 
+// A transformation that takes v milliseconds of fake time and fails for 0.
+struct SlowText {
+    FakeClock* clock;
+    int* started = nullptr;
+    QCoro::Task<QString> operator()(int v) const {
+        if (started) ++*started;
+        if (v == 0) throw CloudError("invalid-argument", "zero");
+        co_await clock->sleep(std::chrono::milliseconds(v));
+        co_return QString::number(v);
+    }
+};
+
+TEST(Stream, AsyncMapDeliversOneAtATimeInInputOrder) {
+    FakeClock clock;
+    Pushable src;
+    std::vector<QString> got;
+    auto sub = src.stream()
+                   .asyncMap(SlowText{&clock})
+                   .subscribe([&](const QString& s) { got.push_back(s); },
+                              [&](const CloudError& e) { got.push_back(e.code()); });
+    for (int v : {300, 0, 100, 200}) src.push(v);
+    clock.advance(std::chrono::milliseconds(299));
+    EXPECT_TRUE(got.empty());  // the quicker later values wait for the first
+    clock.advance(std::chrono::milliseconds(1));
+    EXPECT_EQ(got, (std::vector<QString>{"300", "invalid-argument"}));
+    clock.advance(std::chrono::milliseconds(99));
+    EXPECT_EQ(got.size(), 2u);  // 100 started only once 300 was delivered
+    clock.advance(std::chrono::milliseconds(1000));
+    EXPECT_EQ(got, (std::vector<QString>{"300", "invalid-argument", "100", "200"}));
+    EXPECT_EQ(clock.pending(), 0);
+}
+
+TEST(Stream, AsyncMapDeliversNothingAfterCancel) {
+    FakeClock clock;
+    Pushable src;
+    std::vector<QString> got;
+    int started = 0;
+    auto sub = src.stream().asyncMap(SlowText{&clock, &started}).subscribe([&](const QString& s) {
+        got.push_back(s);
+    });
+    for (int v : {100, 50, 70}) src.push(v);
+    clock.advance(std::chrono::milliseconds(100));
+    sub.cancel();  // 50 is running, 70 waits
+    clock.advance(std::chrono::milliseconds(1000));
+    EXPECT_EQ(got, std::vector<QString>{"100"});
+    EXPECT_EQ(started, 2);
+}
+
 TEST(FakeClock, SleepsAndTimersRunInDeadlineOrder) {
     FakeClock clock;
     std::vector<QString> order;
     clock.singleShot(std::chrono::milliseconds(300), nullptr, [&] { order.push_back("timer300"); });
-    auto task = [&]() -> QCoro::Task<> {
+    // The closure must outlive the suspended coroutine, which reads its captures on resuming.
+    auto sleeper = [&]() -> QCoro::Task<> {
         co_await clock.sleep(std::chrono::milliseconds(100));
         order.push_back("sleep100");
-    }();
+    };
+    auto task = sleeper();
     clock.advance(std::chrono::milliseconds(99));
     EXPECT_TRUE(order.empty());
     clock.advance(std::chrono::milliseconds(250));
