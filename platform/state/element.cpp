@@ -35,8 +35,7 @@ void ElementBase::dispose() {
 }
 
 void ElementBase::teardown() {
-    ++m_generation;
-    m_ref.reset();
+    ++m_generation;  // from here on the ending build's ref and results are stale
     cancelBuild();
     // Clean-ups may touch the container; take them out first so none runs twice.
     auto disposers = std::exchange(m_disposers, {});
@@ -44,6 +43,7 @@ void ElementBase::teardown() {
     // Letting go of what this build watched may leave auto-dispose providers unwatched.
     auto dependencies = std::exchange(m_dependencies, {});
     dependencies.clear();
+    m_ref.reset();
 }
 
 void ElementBase::addDependency(async::Subscription subscription) {

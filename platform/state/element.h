@@ -144,6 +144,7 @@ private:
     void notify() {
         // A listener may change this value again; the inner round then tells everybody the newer
         // value and this round must not follow it with the older one.
+        const auto keepAlive = weak_from_this().lock();  // a listener may drop this element
         const std::uint64_t round = ++m_round;
         const auto listeners = m_listeners;
         const V current = *m_value;

@@ -142,6 +142,32 @@ TEST(FutureProvider, FailureKeepsThePreviousValue) {
     EXPECT_EQ(v.value(), 4);
 }
 
+// A computation that outlives its provider (dropped, or its whole container gone) ends quietly:
+// its ref refuses further use and its result goes nowhere.
+TEST(FutureProvider, ComputationOutlivingItsProviderEndsQuietly) {
+    async::FakeClock clock;
+    const auto cell = state::StateProvider<int>(3);
+    int finished = 0;
+    const auto computed = state::FutureProvider<int>([&](Ref& ref) -> QCoro::Task<int> {
+                              co_await clock.sleep(10ms);
+                              const int v = ref.read(cell);
+                              ++finished;
+                              co_return v;
+                          }).autoDispose();
+    {
+        Container container;
+        auto sub = container.listen(computed, [](const AsyncValue<int>&) {});
+        sub.cancel();
+        drainEvents();
+        ASSERT_FALSE(container.contains(computed));
+        clock.advance(10ms);
+        auto again = container.listen(computed, [](const AsyncValue<int>&) {});
+    }
+    clock.advance(10ms);
+    EXPECT_EQ(finished, 0);
+    EXPECT_EQ(clock.pending(), 0);
+}
+
 TEST(Invalidate, ListenedProviderRunsAgainKeepingItsValueMeanwhile) {
     async::FakeClock clock;
     int runs = 0;
