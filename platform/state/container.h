@@ -27,14 +27,14 @@ public:
 
     // Calls onChange with each new value until the subscription ends.
     template <class P, class F>
-    async::Subscription listen(const P& provider, F onChange) {
+    [[nodiscard]] async::Subscription listen(const P& provider, F onChange) {
         return element(provider)->addListener(std::move(onChange));
     }
 
     // Calls onValue with the current value now, then with each new value until the
     // subscription ends.
     template <class P, class F>
-    async::Subscription watch(const P& provider, F onValue) {
+    [[nodiscard]] async::Subscription watch(const P& provider, F onValue) {
         auto e = element(provider);
         auto fn = std::make_shared<F>(std::move(onValue));
         auto subscription = e->addListener([fn](const typename P::Value& v) { (*fn)(v); });

@@ -279,6 +279,25 @@ TEST(StateNotifierProvider, NotifierMethodsChangeTheWatchedState) {
     EXPECT_EQ(container.notifier(locale).state(), "ar");
 }
 
+TEST(StateNotifierProvider, ReplacedNotifierNoLongerReachesTheProvider) {
+    const auto region = state::StateProvider<QString>(QStringLiteral("fr"));
+    std::vector<std::shared_ptr<LocaleNotifier>> made;
+    const auto locale = state::StateNotifierProvider<LocaleNotifier, QString>([&](Ref& ref) {
+        auto n = std::make_shared<LocaleNotifier>();
+        n->setLocale(ref.watch(region));
+        made.push_back(n);
+        return n;
+    });
+    Container container;
+    auto sub = container.listen(locale, [](const QString&) {});
+    container.set(region, "es");
+    ASSERT_EQ(made.size(), 2u);
+    made.front()->setLocale("ar");  // a method of the old notifier finishing late
+    EXPECT_EQ(container.read(locale), "es");
+    container.notifier(locale).setLocale("en");
+    EXPECT_EQ(container.read(locale), "en");
+}
+
 TEST(Family, EachArgumentHasItsOwnInstance) {
     int runs = 0;
     const auto lengths = state::StateProvider<int>::family<QString>([&](Ref&, const QString& s) {
@@ -306,6 +325,33 @@ TEST(Family, StreamInstancesFollowTheirOwnQueries) {
     EXPECT_EQ(container.read(counts("a")).value(), 1);
     EXPECT_TRUE(container.read(counts("b")).isLoading());
     EXPECT_FALSE(container.read(counts("b")).hasValue());
+}
+
+TEST(Family, FutureInstancesComputeForTheirOwnArgument) {
+    async::FakeClock clock;
+    const auto totals = state::FutureProvider<int>::family<int>([&](Ref&, const int& month) -> QCoro::Task<int> {
+                            co_await clock.sleep(std::chrono::milliseconds(month));
+                            co_return month * 100;
+                        }).autoDispose();
+    Container container;
+    auto march = container.listen(totals(3), [](const AsyncValue<int>&) {});
+    auto april = container.listen(totals(4), [](const AsyncValue<int>&) {});
+    clock.advance(3ms);
+    EXPECT_EQ(container.read(totals(3)).value(), 300);
+    EXPECT_TRUE(container.read(totals(4)).isLoading());
+    clock.advance(1ms);
+    EXPECT_EQ(container.read(totals(4)).value(), 400);
+}
+
+TEST(Container, CircularDependencyIsReportedNotFollowedForever) {
+    std::function<int(Ref&)> chickenBody;
+    const auto chicken = state::Provider<int>([&](Ref& ref) { return chickenBody(ref); });
+    const auto egg = state::Provider<int>([&](Ref& ref) { return ref.watch(chicken) + 1; });
+    chickenBody = [&](Ref& ref) { return ref.watch(egg) + 1; };
+    Container container;
+    EXPECT_THROW(container.read(egg), std::logic_error);
+    EXPECT_FALSE(container.contains(egg));
+    EXPECT_FALSE(container.contains(chicken));
 }
 
 // Auto-dispose providers go once nothing listens; the next read starts from the initial value.
