@@ -49,6 +49,14 @@ AppointmentModel AppointmentModel::fromFirestore(const QString& id, const Map& d
     });
 }
 
+AppointmentModel AppointmentModel::fromFirestore(const firestore::DocumentSnapshot& doc) {
+    if (!doc.exists()) {
+        throw async::CloudError(QStringLiteral("invalid-argument"),
+                                QStringLiteral("AppointmentModel: document \"%1\" has no data").arg(doc.id()));
+    }
+    return fromFirestore(doc.id(), doc.data());
+}
+
 AppointmentModel AppointmentModel::copyWith(const std::optional<QString>& clientName,
                                             const std::optional<QString>& clientPhone,
                                             const std::optional<QString>& managementToken) const {

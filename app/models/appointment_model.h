@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/models/record_time.h"
+#include "platform/firestore/snapshots.h"
 #include "platform/firestore/value.h"
 
 #include <QString>
@@ -67,6 +68,8 @@ public:
     // Fails with "invalid-argument" when `dateTime` or `createdAt` is missing or a key holds
     // another type.
     static AppointmentModel fromFirestore(const QString& id, const firestore::Map& data);
+    // A document that does not exist has no data and fails too.
+    static AppointmentModel fromFirestore(const firestore::DocumentSnapshot& doc);
 
     // A copy with the contact details that are given with a value; the others stay.
     AppointmentModel copyWith(const std::optional<QString>& clientName = std::nullopt,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/models/record_time.h"
+#include "platform/firestore/snapshots.h"
 #include "platform/firestore/value.h"
 
 #include <QString>
@@ -32,6 +33,9 @@ public:
 
     // `month` and `year` accept only stored integers; an absent year is the device's current one.
     static ChargeModel fromFirestore(const QString& id, const firestore::Map& data);
+    static ChargeModel fromFirestore(const firestore::DocumentSnapshot& doc) {
+        return fromFirestore(doc.id(), doc.data());
+    }
     // All 8 keys, without the id.
     firestore::Map toMap() const;
 

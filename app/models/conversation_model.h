@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/models/record_time.h"
+#include "platform/firestore/snapshots.h"
 #include "platform/firestore/value.h"
 
 #include <QString>
@@ -25,6 +26,9 @@ public:
     // Also checks the types of the keys it does not keep (clientId, salonId, salonName, ownerId,
     // unreadByClient, createdAt): a wrong one fails the conversation all the same.
     static ConversationModel fromFirestore(const QString& id, const firestore::Map& data);
+    static ConversationModel fromFirestore(const firestore::DocumentSnapshot& doc) {
+        return fromFirestore(doc.id(), doc.data());
+    }
 
     const QString& id() const { return m.id; }
     const QString& clientName() const { return m.clientName; }

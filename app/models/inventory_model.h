@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/models/record_time.h"
+#include "platform/firestore/snapshots.h"
 #include "platform/firestore/value.h"
 
 #include <QString>
@@ -28,6 +29,9 @@ public:
 
     // `quantity` and `minQuantity` accept only stored integers (3.0 fails).
     static InventoryModel fromFirestore(const QString& id, const firestore::Map& data);
+    static InventoryModel fromFirestore(const firestore::DocumentSnapshot& doc) {
+        return fromFirestore(doc.id(), doc.data());
+    }
     // The item's keys without the id; `price` only when there is one.
     firestore::Map toMap() const;
 

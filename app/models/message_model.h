@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/models/record_time.h"
+#include "platform/firestore/snapshots.h"
 #include "platform/firestore/value.h"
 
 #include <QString>
@@ -40,6 +41,9 @@ public:
     // A message read before the server set its time has no sentAt yet and gets the current time.
     // Also checks the types of isAutoReply, ownerResponse and clientPhone, which it does not keep.
     static MessageModel fromFirestore(const QString& id, const firestore::Map& data);
+    static MessageModel fromFirestore(const firestore::DocumentSnapshot& doc) {
+        return fromFirestore(doc.id(), doc.data());
+    }
 
     const QString& id() const { return m.id; }
     const QString& senderId() const { return m.senderId; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/models/record_time.h"
+#include "platform/firestore/snapshots.h"
 #include "platform/firestore/value.h"
 
 #include <QList>
@@ -78,6 +79,9 @@ public:
     explicit OrderModel(Fields fields) : m(std::move(fields)) {}
 
     static OrderModel fromFirestore(const QString& id, const firestore::Map& data);
+    static OrderModel fromFirestore(const firestore::DocumentSnapshot& doc) {
+        return fromFirestore(doc.id(), doc.data());
+    }
 
     // "Retrait au salon" for a pickup, "Livraison" for any other method (French only).
     QString deliveryLabel() const;

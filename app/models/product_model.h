@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/models/record_time.h"
+#include "platform/firestore/snapshots.h"
 #include "platform/firestore/value.h"
 
 #include <QString>
@@ -40,6 +41,9 @@ public:
 
     // `stock`, `lowStockThreshold` and `deliveryDays` accept any number, cut toward zero.
     static ProductModel fromFirestore(const QString& id, const firestore::Map& data);
+    static ProductModel fromFirestore(const firestore::DocumentSnapshot& doc) {
+        return fromFirestore(doc.id(), doc.data());
+    }
     // All 14 keys of the product, without the id.
     firestore::Map toMap() const;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/models/record_time.h"
+#include "platform/firestore/snapshots.h"
 #include "platform/firestore/value.h"
 
 #include <QString>
@@ -45,6 +46,9 @@ public:
     explicit PromotionModel(Fields fields) : m(std::move(fields)) {}
 
     static PromotionModel fromFirestore(const QString& id, const firestore::Map& data);
+    static PromotionModel fromFirestore(const firestore::DocumentSnapshot& doc) {
+        return fromFirestore(doc.id(), doc.data());
+    }
     // The promotion's keys without the id; a key without a value is left out, never null.
     firestore::Map toMap() const;
     // Whether expiresAt is set and already past on the device's clock, evaluated at each call.

@@ -3,6 +3,7 @@
 #include "app/models/record_time.h"
 #include "app/utils/currency_helper.h"
 #include "app/utils/timezone_helper.h"
+#include "platform/firestore/snapshots.h"
 #include "platform/firestore/value.h"
 
 #include <QList>
@@ -70,6 +71,9 @@ public:
 
     // Fails with "invalid-argument" when `createdAt` is missing or a key holds another type.
     static SalonModel fromFirestore(const QString& id, const firestore::Map& data);
+    static SalonModel fromFirestore(const firestore::DocumentSnapshot& doc) {
+        return fromFirestore(doc.id(), doc.data());
+    }
     // The keys the salon save writes; not the id, `servicePacks`, `dismissedSetupTasks` or `currency`.
     firestore::Map toMap() const;
     // Whether `closedDates` holds the date-time's own calendar date, written "2025-03-07".

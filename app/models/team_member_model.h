@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/models/record_time.h"
+#include "platform/firestore/snapshots.h"
 #include "platform/firestore/value.h"
 
 #include <QMap>
@@ -39,6 +40,9 @@ public:
 
     // Fails with "invalid-argument" when a key holds another type than its own.
     static TeamMemberModel fromFirestore(const QString& id, const firestore::Map& data);
+    static TeamMemberModel fromFirestore(const firestore::DocumentSnapshot& doc) {
+        return fromFirestore(doc.id(), doc.data());
+    }
     // The document of a new member. `phone` is written even when absent, as null.
     firestore::Map toMap() const;
 
