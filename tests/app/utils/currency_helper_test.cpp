@@ -1,6 +1,7 @@
 #include "app/utils/currency_helper.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include "app/utils/hash_pin.h"
 
+#include <QCryptographicHash>
 #include <gtest/gtest.h>
 
 namespace {
