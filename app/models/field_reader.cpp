@@ -26,8 +26,8 @@ void FieldReader::fail(const QString& key, const QString& problem) const {
 const Value* FieldReader::expect(const QString& key, bool (Value::*is)() const, const char* wanted) const {
     const Value* v = value(key);
     if (v && !(v->*is)()) {
-        fail(key, QStringLiteral("holds a value of type %1, expected %2").arg(Value::typeName(v->type()),
-                                                              QLatin1StringView(wanted)));
+        fail(key, QStringLiteral("holds a value of type %1, expected %2")
+                      .arg(Value::typeName(v->type()), QLatin1StringView(wanted)));
     }
     return v;
 }
