@@ -1,0 +1,59 @@
+#include "platform/http/client.h"
+
+#include "platform/async/clock.h"
+#include "platform/async/cloud_error.h"
+
+#include <QNetworkReply>
+#include <memory>
+#include <qcoro/qcoronetworkreply.h>
+
+namespace http {
+
+namespace {
+Client* installed = nullptr;
+}
+
+Client& Client::instance() {
+    if (installed) return *installed;
+    static NetworkClient network;
+    return network;
+}
+
+void Client::setInstance(Client* client) { installed = client; }
+
+QCoro::Task<Response> NetworkClient::get(QUrl url, Headers headers, std::chrono::milliseconds timeout) {
+    QNetworkRequest request(url);
+    for (const auto& [name, value] : headers) request.setRawHeader(name, value);
+
+    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(
+        m_manager.get(request), [](QNetworkReply* r) { r->deleteLater(); });
+    // The time-out comes from the application's clock, so tests run it without waiting; the
+    // timer dies with the reply when the answer came first.
+    auto timedOut = std::make_shared<bool>(false);
+    QNetworkReply* raw = reply.get();
+    async::Clock::instance().singleShot(timeout, raw, [raw, timedOut] {
+        if (raw->isFinished()) return;
+        *timedOut = true;
+        raw->abort();
+    });
+
+    co_await reply.get();
+
+    if (*timedOut)
+        throw async::CloudError(QStringLiteral("deadline-exceeded"),
+                                QStringLiteral("no answer from %1 within %2 ms")
+                                    .arg(url.host())
+                                    .arg(timeout.count()));
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid())
+        throw async::CloudError(QStringLiteral("unavailable"), reply->errorString());
+
+    Response response;
+    response.status = status.toInt();
+    response.headers = reply->rawHeaderPairs();
+    response.bytes = reply->readAll();
+    response.body = decodeBody(response.bytes, reply->rawHeader("Content-Type"));
+    co_return response;
+}
+
+}  // namespace http
