@@ -6,6 +6,7 @@
 #include "platform/state/ref.h"
 #include "platform/state/state_notifier.h"
 
+#include <concepts>
 #include <functional>
 #include <memory>
 #include <qcoro/qcorotask.h>
@@ -140,7 +141,7 @@ public:
     using Body = std::function<Result(Ref&)>;
     using Definition = Def<Body>;
 
-    ProviderBase(Body body) : m_def(make(std::move(body), false)) {}
+    explicit ProviderBase(Body body) : m_def(make(std::move(body), false)) {}
     explicit ProviderBase(std::shared_ptr<const Definition> def) : m_def(std::move(def)) {}
 
     // The same provider, dropped from its container when nothing listens to it any more; the
@@ -184,7 +185,11 @@ class StateProvider : public detail::ProviderBase<StateProvider<T>, detail::Valu
 
 public:
     using Base::Base;
-    explicit StateProvider(T initial) : Base([initial](Ref&) { return initial; }) {}
+    // A fixed initial value. (Not offered for callables, which are bodies: a captureless lambda
+    // would otherwise also pass as a bool.)
+    template <class V>
+        requires std::convertible_to<V, T> && (!std::invocable<V, Ref&>)
+    explicit StateProvider(V initial) : Base([initial = T(std::move(initial))](Ref&) { return initial; }) {}
 };
 
 // A state cell held by a notifier object (derived from StateNotifier<T>) whose methods change it.

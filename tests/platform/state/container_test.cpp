@@ -246,6 +246,16 @@ TEST(StateProvider, SetAndUpdateNotifyOnlyRealChanges) {
     EXPECT_EQ(seen, (std::vector<std::optional<int>>{3, 4, std::nullopt}));
 }
 
+TEST(StateProvider, InitialValueOrBody) {
+    const auto fixed = state::StateProvider<bool>(true);
+    const auto computed = state::StateProvider<bool>([](Ref&) { return false; });
+    const auto nav = state::StateProvider<std::optional<int>>(std::nullopt);
+    Container container;
+    EXPECT_TRUE(container.read(fixed));
+    EXPECT_FALSE(container.read(computed));
+    EXPECT_FALSE(container.read(nav).has_value());
+}
+
 TEST(StateProvider, ListenerWritingBackDoesNotReachLaterListenersOutOfOrder) {
     const auto cell = state::StateProvider<int>(0);
     Container container;
