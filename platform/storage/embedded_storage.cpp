@@ -1,0 +1,76 @@
+#include "platform/storage/embedded_storage.h"
+
+#include "platform/async/cloud_error.h"
+#include "platform/storage/object_path.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QUrl>
+
+namespace storage {
+
+namespace {
+
+const QString kInvalid = QStringLiteral("invalid-argument");
+
+}  // namespace
+
+EmbeddedStorage::EmbeddedStorage(const QString& dataFolder)
+    : m_root(QDir::cleanPath(QDir(dataFolder).absoluteFilePath(QStringLiteral("storage")))) {}
+
+QString EmbeddedStorage::fileOf(const QString& objectPath) const {
+    checkObjectPath(objectPath);
+    return m_root.path() + QLatin1Char('/') + objectPath;
+}
+
+QString EmbeddedStorage::urlOf(const QString& objectPath) const {
+    return QUrl::fromLocalFile(fileOf(objectPath)).toString(QUrl::FullyEncoded);
+}
+
+QString EmbeddedStorage::objectPathOf(const QString& url) const {
+    const QUrl u(url, QUrl::StrictMode);
+    if (!u.isValid() || u.scheme() != QLatin1String("file") || !u.host().isEmpty() || u.hasQuery() ||
+        u.hasFragment())
+        throw async::CloudError(kInvalid, QStringLiteral("not a download URL of this store: ") + url);
+    // No cleaning of the path first: a URL that climbs out with ".." must be refused, not
+    // resolved to wherever it points.
+    const QString path = u.path(QUrl::FullyDecoded);
+    const QString prefix = m_root.path() + QLatin1Char('/');
+    if (!path.startsWith(prefix))
+        throw async::CloudError(kInvalid, QStringLiteral("not a download URL of this store: ") + url);
+    const QString objectPath = path.mid(prefix.size());
+    checkObjectPath(objectPath);
+    return objectPath;
+}
+
+QCoro::Task<QString> EmbeddedStorage::putFile(QString localPath, QString objectPath) {
+    const QString target = fileOf(objectPath);
+    QFile source(localPath);
+    if (!source.open(QIODevice::ReadOnly))
+        throw async::CloudError(kInvalid, QStringLiteral("cannot read %1: %2").arg(localPath, source.errorString()));
+    if (!QDir().mkpath(QFileInfo(target).path()))
+        throw async::CloudError(QStringLiteral("unavailable"), QStringLiteral("cannot create the folder of ") + objectPath);
+    // Written beside the target and renamed into place, so that a reader never sees half an
+    // image and a failed upload leaves the previous object intact.
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly) || out.write(source.readAll()) < 0 || !out.commit())
+        throw async::CloudError(QStringLiteral("unavailable"),
+                                QStringLiteral("cannot store %1: %2").arg(objectPath, out.errorString()));
+    co_return urlOf(objectPath);
+}
+
+QCoro::Task<> EmbeddedStorage::deleteByUrl(QString url) {
+    co_await deleteByPath(objectPathOf(url));
+}
+
+QCoro::Task<> EmbeddedStorage::deleteByPath(QString objectPath) {
+    const QFileInfo file(fileOf(objectPath));
+    if (!file.isFile())
+        throw async::CloudError(QStringLiteral("object-not-found"), QStringLiteral("no object at ") + objectPath);
+    if (!QFile::remove(file.filePath()))
+        throw async::CloudError(QStringLiteral("unavailable"), QStringLiteral("cannot delete ") + objectPath);
+    co_return;
+}
+
+}  // namespace storage

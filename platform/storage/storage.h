@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <qcoro/qcorotask.h>
+
+namespace storage {
+
+// The file store of the default bucket: objects named by slash-separated paths
+// ("products/<salon>/<ms>_0.jpg"), each reachable by a download URL. Failures are
+// async::CloudError: "invalid-argument" for a path or URL the store refuses, "object-not-found"
+// when deleting an object that does not exist, "unavailable" when the store cannot be written.
+class Storage {
+public:
+    virtual ~Storage() = default;
+
+    // Stores the bytes of a local file, unchanged, under objectPath (replacing any object of
+    // that path) and returns the object's download URL.
+    virtual QCoro::Task<QString> putFile(QString localPath, QString objectPath) = 0;
+    // Deletes the object a download URL of this store names.
+    virtual QCoro::Task<> deleteByUrl(QString url) = 0;
+    virtual QCoro::Task<> deleteByPath(QString objectPath) = 0;
+
+    // The default app's file store unless a test installed another.
+    static Storage& instance();
+    static void setInstance(Storage* storage);  // nullptr restores the default
+};
+
+}  // namespace storage

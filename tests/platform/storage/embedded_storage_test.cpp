@@ -1,0 +1,135 @@
+#include "platform/async/cloud_error.h"
+#include "platform/storage/embedded_storage.h"
+#include "platform/storage/object_path.h"
+#include "support/run_task.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+using namespace storage;
+using testing_support::runTask;
+
+namespace {
+
+QString errorCodeOf(const std::function<void()>& fn) {
+    try {
+        fn();
+    } catch (const async::CloudError& e) {
+        return e.code();
+    }
+    return QStringLiteral("(none)");
+}
+
+QByteArray readFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
+}
+
+class EmbeddedStorageTest : public testing::Test {
+protected:
+    QTemporaryDir dir;
+    EmbeddedStorage store{dir.path() + "/data"};
+
+    QString localFile(const QString& name, const QByteArray& bytes) {
+        QFile f(dir.path() + "/" + name);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return f.fileName();
+    }
+};
+
+TEST(ObjectPath, RefusesPathsThatLeaveTheStore) {
+    const char* refused[] = {
+        "",  "/etc/passwd", "products/../../secret", "..", "a/./b", "a//b", "a/", "a\\..\\b",
+        "products/s1/\n.jpg",
+    };
+    for (const char* p : refused)
+        EXPECT_EQ(errorCodeOf([&] { checkObjectPath(QString::fromUtf8(p)); }), "invalid-argument") << p;
+
+    const char* accepted[] = {"user_profiles/u1.jpg", "products/s1/1700000000000_0.jpg", "a..b/c.d", "é/x y.png"};
+    for (const char* p : accepted)
+        EXPECT_EQ(errorCodeOf([&] { checkObjectPath(QString::fromUtf8(p)); }), "(none)") << p;
+}
+
+TEST_F(EmbeddedStorageTest, UploadGivesAFileUrlOfTheSameBytes) {
+    const QByteArray jpeg("\xff\xd8\xff\xe0 fake jpeg \x00\x01", 18);
+    const QString url = runTask(store.putFile(localFile("photo.jpg", jpeg), "products/s1/1700000000000_0.jpg"));
+
+    EXPECT_TRUE(url.startsWith("file:///")) << url.toStdString();
+    EXPECT_EQ(readFile(QUrl(url).toLocalFile()), jpeg);
+    EXPECT_EQ(QUrl(url).toLocalFile(), store.root() + "/products/s1/1700000000000_0.jpg");
+    EXPECT_EQ(store.objectPathOf(url), "products/s1/1700000000000_0.jpg");
+}
+
+TEST_F(EmbeddedStorageTest, UploadToTheSamePathReplacesTheObject) {
+    const QString url = runTask(store.putFile(localFile("a.jpg", "first"), "salon_images/s1/1.jpg"));
+    EXPECT_EQ(runTask(store.putFile(localFile("b.jpg", "second"), "salon_images/s1/1.jpg")), url);
+    EXPECT_EQ(readFile(QUrl(url).toLocalFile()), "second");
+}
+
+TEST_F(EmbeddedStorageTest, NamesWithSpacesAndAccentsRoundTripThroughTheirUrl) {
+    const QString url = runTask(store.putFile(localFile("a.png", "x"), QString::fromUtf8("salon_images/s 1/é#?.png")));
+    EXPECT_EQ(store.objectPathOf(url), QString::fromUtf8("salon_images/s 1/é#?.png"));
+    runTask(store.deleteByUrl(url));
+    EXPECT_FALSE(QFile::exists(store.root() + QString::fromUtf8("/salon_images/s 1/é#?.png")));
+}
+
+TEST_F(EmbeddedStorageTest, DeleteByUrlAndByPath) {
+    const QString url = runTask(store.putFile(localFile("a.jpg", "a"), "products/s1/1_0.jpg"));
+    runTask(store.putFile(localFile("b.jpg", "b"), "user_profiles/u1.jpg"));
+
+    runTask(store.deleteByUrl(url));
+    runTask(store.deleteByPath("user_profiles/u1.jpg"));
+
+    EXPECT_FALSE(QFile::exists(QUrl(url).toLocalFile()));
+    EXPECT_FALSE(QFile::exists(store.root() + "/user_profiles/u1.jpg"));
+    // A second delete finds nothing.
+    EXPECT_EQ(errorCodeOf([&] { runTask(store.deleteByUrl(url)); }), "object-not-found");
+    EXPECT_EQ(errorCodeOf([&] { runTask(store.deleteByPath("user_profiles/u1.jpg")); }), "object-not-found");
+}
+
+TEST_F(EmbeddedStorageTest, DeletingAFolderIsNotDeletingAnObject) {
+    runTask(store.putFile(localFile("a.jpg", "a"), "products/s1/1_0.jpg"));
+    EXPECT_EQ(errorCodeOf([&] { runTask(store.deleteByPath("products/s1")); }), "object-not-found");
+    EXPECT_TRUE(QFile::exists(store.root() + "/products/s1/1_0.jpg"));
+}
+
+TEST_F(EmbeddedStorageTest, RefusedUrlsTouchNothing) {
+    const QString victim = localFile("victim.txt", "keep me");
+    const QString root = QUrl::fromLocalFile(store.root()).toString();
+    const QString refused[] = {
+        QUrl::fromLocalFile(victim).toString(),                     // a file outside the store
+        root + "/../victim.txt",                                    // climbs out
+        root + "/a%2F..%2F..%2Fvictim.txt",                         // climbs out once decoded
+        root,                                                       // the store itself
+        root + "/",
+        root + "x/a.jpg",                                           // a sibling folder sharing the prefix
+        "https://firebasestorage.googleapis.com/v0/b/x/o/a.jpg?alt=media",
+        "file://otherhost" + store.root() + "/a.jpg",
+        root + "/a.jpg?x=1",
+        "",
+        "not a url",
+    };
+    for (const QString& url : refused)
+        EXPECT_EQ(errorCodeOf([&] { runTask(store.deleteByUrl(url)); }), "invalid-argument") << url.toStdString();
+    EXPECT_EQ(readFile(victim), "keep me");
+}
+
+TEST_F(EmbeddedStorageTest, RefusedObjectPathsWriteNothing) {
+    const QString local = localFile("a.jpg", "a");
+    for (const char* path : {"../escape.jpg", "/tmp/escape.jpg", "", "a\\b.jpg"}) {
+        EXPECT_EQ(errorCodeOf([&] { runTask(store.putFile(local, path)); }), "invalid-argument") << path;
+        EXPECT_EQ(errorCodeOf([&] { runTask(store.deleteByPath(path)); }), "invalid-argument") << path;
+    }
+    EXPECT_FALSE(QFile::exists(dir.path() + "/data/escape.jpg"));
+}
+
+TEST_F(EmbeddedStorageTest, MissingLocalFileFailsAndStoresNothing) {
+    EXPECT_EQ(errorCodeOf([&] { runTask(store.putFile(dir.path() + "/none.jpg", "products/s1/x.jpg")); }),
+              "invalid-argument");
+    EXPECT_FALSE(QFile::exists(store.root() + "/products/s1/x.jpg"));
+}
+
+}  // namespace
