@@ -1,0 +1,175 @@
+// Atomic batches (all or nothing, at most 500 writes) and optimistic transactions.
+#include "firestore_fixture.h"
+
+#include <qcoro/qcorotimer.h>
+
+namespace firestore::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST_F(FirestoreTest, BatchWritesNothingWhenOneWriteFails) {
+    seed("products", {{"p", {{"stock", 1}}}});
+    WriteBatch batch = db->batch();
+    batch.set(db->doc("products/new"), {{"stock", 5}});
+    batch.update(db->doc("products/p"), {{"stock", FieldValue::increment(int64_t(-1))}});
+    batch.update(db->doc("products/missing"), {{"stock", 0}});
+    EXPECT_EQ(failure(batch.commit()), "not-found");
+    EXPECT_FALSE(exists("products/new"));
+    EXPECT_EQ(read("products/p"), (Map{{"stock", 1}}));
+}
+
+TEST_F(FirestoreTest, BatchWritesNothingWhenStoreRefusesOnePath) {
+    backend().failNext("appointments/a1/private", "permission-denied");
+    WriteBatch batch = db->batch();
+    batch.set(db->doc("appointments/a1"), {{"salonId", "s"}});
+    batch.set(db->doc("appointments/a1/private/contact"), {{"clientName", "Ana"}});
+    EXPECT_EQ(failure(batch.commit()), "permission-denied");
+    EXPECT_FALSE(exists("appointments/a1"));
+    // The failure was for the next commit only.
+    runTask(db->doc("appointments/a1/private/contact").set({{"clientName", "Ana"}}));
+    EXPECT_TRUE(exists("appointments/a1/private/contact"));
+}
+
+TEST_F(FirestoreTest, BatchOfMoreThan500WritesFailsBeforeWriting) {
+    for (const int n : {500, 501}) {
+        WriteBatch batch = db->batch();
+        for (int i = 0; i < n; ++i) batch.set(db->doc(QStringLiteral("b%1/d%2").arg(n).arg(i)), {{"i", i}});
+        EXPECT_EQ(failure(batch.commit()), n == 500 ? "" : "invalid-argument");
+        EXPECT_EQ(runTask(db->collection(QStringLiteral("b%1").arg(n)).count()), n == 500 ? 500 : 0);
+    }
+}
+
+TEST_F(FirestoreTest, BatchWritesToOneDocumentCompose) {
+    WriteBatch batch = db->batch();
+    batch.set(db->doc("docs/d"), {{"a", 1}});
+    batch.update(db->doc("docs/d"), {{"b", 2}});
+    runTask(batch.commit());
+    EXPECT_EQ(read("docs/d"), (Map{{"a", 1}, {"b", 2}}));
+    EXPECT_EQ(failure(batch.commit()), "failed-precondition");
+}
+
+// Reads the counter, lets the other side run, then writes the value read plus one.
+QCoro::Task<> incrementSlowly(Firestore& db, int& attempts) {
+    co_await db.runTransaction([&db, &attempts](Transaction& tx) -> QCoro::Task<> {
+        ++attempts;
+        const DocumentReference ref = db.doc("counters/c");
+        const DocumentSnapshot snap = co_await tx.get(ref);
+        co_await QCoro::sleepFor(5ms);
+        tx.update(ref, {{"n", snap.get("n").toInteger() + 1}});
+    });
+}
+
+TEST_F(FirestoreTest, InterleavedTransactionsRetryAndLoseNoIncrement) {
+    seed("counters", {{"c", {{"n", 0}}}});
+    int attemptsA = 0, attemptsB = 0;
+    auto a = incrementSlowly(*db, attemptsA);
+    auto b = incrementSlowly(*db, attemptsB);
+    runTask(std::move(a));
+    runTask(std::move(b));
+    EXPECT_EQ(read("counters/c"), (Map{{"n", 2}}));
+    EXPECT_EQ(attemptsA + attemptsB, 3);  // exactly one of them ran again
+}
+
+// Each attempt sees the counter change under it, so the transaction never commits.
+QCoro::Task<> alwaysConflicting(Firestore& db, int& attempts) {
+    co_await db.runTransaction([&db, &attempts](Transaction& tx) -> QCoro::Task<> {
+        ++attempts;
+        const DocumentReference ref = db.doc("counters/c");
+        co_await tx.get(ref);
+        const Map outside{{"n", FieldValue::increment(int64_t(1))}};  // a writer outside the transaction
+        co_await ref.update(outside);
+        tx.update(ref, {{"n", -1}});
+    });
+}
+
+TEST_F(FirestoreTest, TransactionGivesUpAfterFiveConflicts) {
+    seed("counters", {{"c", {{"n", 0}}}});
+    int attempts = 0;
+    EXPECT_EQ(failure(alwaysConflicting(*db, attempts)), "aborted");
+    EXPECT_EQ(attempts, 5);
+    EXPECT_EQ(read("counters/c"), (Map{{"n", 5}}));
+}
+
+QCoro::Task<> throwAfterWrite(Firestore& db, Transaction& tx) {
+    co_await tx.get(db.doc("orders/o"));
+    tx.update(db.doc("orders/o"), {{"status", "confirmed"}});
+    throw CloudError("failed-precondition", "stop");
+}
+
+QCoro::Task<> updateMissing(Firestore& db, Transaction& tx) {
+    co_await tx.get(db.doc("orders/o"));
+    tx.update(db.doc("orders/o"), {{"status", "confirmed"}});
+    tx.update(db.doc("products/none"), {{"stock", 1}});
+}
+
+QCoro::Task<> readAfterWrite(Firestore& db, Transaction& tx) {
+    tx.update(db.doc("orders/o"), {{"status", "confirmed"}});
+    co_await tx.get(db.doc("orders/o"));
+}
+
+TEST_F(FirestoreTest, TransactionFailuresWriteNothingAndAreNotRetried) {
+    seed("orders", {{"o", {{"status", "pending"}}}});
+    const struct {
+        const char* name;
+        QCoro::Task<> (*body)(Firestore&, Transaction&);
+        const char* code;
+    } cases[] = {
+        {"ThrownByFunction", throwAfterWrite, "failed-precondition"},
+        {"UpdateOfMissingDocument", updateMissing, "not-found"},
+        {"ReadAfterWrite", readAfterWrite, "invalid-argument"},
+    };
+    for (const auto& c : cases) {
+        int attempts = 0;
+        Firestore& client = *db;
+        const auto body = c.body;
+        EXPECT_EQ(failure(db->runTransaction([&client, &attempts, body](Transaction& tx) {
+            ++attempts;
+            return body(client, tx);
+        })),
+                  c.code)
+            << c.name;
+        EXPECT_EQ(attempts, 1) << c.name;
+        EXPECT_EQ(read("orders/o"), (Map{{"status", "pending"}})) << c.name;
+    }
+}
+
+// Confirms an order: takes its line's quantity out of the product's stock.
+QCoro::Task<> confirmOrder(Firestore& db) {
+    co_await db.runTransaction([&db](Transaction& tx) -> QCoro::Task<> {
+        const DocumentSnapshot order = co_await tx.get(db.doc("orders/o"));
+        const Map line = order.get("items").toArray().at(0).toMap();
+        const DocumentReference product = db.doc("products/" + line.at("productId").toString());
+        co_await tx.get(product);
+        tx.update(product, {{"stock", FieldValue::increment(-line.at("quantity").toInteger())}});
+        tx.update(db.doc("orders/o"), {{"status", "confirmed"}});
+    });
+}
+
+TEST_F(FirestoreTest, TransactionCommitsReadsAndWritesTogether) {
+    seed("orders", {{"o", {{"status", "pending"}, {"items", Array{Map{{"productId", "p"}, {"quantity", 2}}}}}}});
+    seed("products", {{"p", {{"stock", 10}}}});
+    runTask(confirmOrder(*db));
+    EXPECT_EQ(read("products/p"), (Map{{"stock", 8}}));
+    EXPECT_EQ(read("orders/o").at("status"), Value("confirmed"));
+}
+
+QCoro::Task<> incrementOnce(Firestore& db, int& attempts) {
+    co_await db.runTransaction([&db, &attempts](Transaction& tx) -> QCoro::Task<> {
+        ++attempts;
+        tx.update(db.doc("counters/c"), {{"n", FieldValue::increment(int64_t(1))}});
+        co_return;
+    });
+}
+
+TEST_F(FirestoreTest, InjectedAbortIsRetried) {
+    seed("counters", {{"c", {{"n", 0}}}});
+    backend().failNext("counters/c", "aborted");
+    int attempts = 0;
+    runTask(incrementOnce(*db, attempts));
+    EXPECT_EQ(attempts, 2);
+    EXPECT_EQ(read("counters/c"), (Map{{"n", 1}}));
+}
+
+}  // namespace
+}  // namespace firestore::testing
