@@ -75,9 +75,10 @@ protected:
     void build(Ref& ref) override {
         this->setValue(this->value().reloading());
         try {
-            // The computation keeps the ref alive: its body may use it after each wait.
+            // The computation keeps the ref and the body (with a family's argument) alive: the
+            // body may use them after each wait, even when this element is gone by then.
             run(std::static_pointer_cast<FutureElement>(this->shared_from_this()), this->generation(),
-                this->currentRef(), m_def->body(ref));
+                this->currentRef(), m_def, m_def->body(ref));
         } catch (const std::exception& e) {
             this->setValue(this->value().failed(async::asCloudError(e)));
         }
@@ -85,7 +86,8 @@ protected:
 
 private:
     static QCoro::Task<> run(std::weak_ptr<FutureElement> element, std::uint64_t generation,
-                             std::shared_ptr<Ref> ref, QCoro::Task<T> computation) {
+                             std::shared_ptr<Ref> ref, std::shared_ptr<const Def<Body>> def,
+                             QCoro::Task<T> computation) {
         std::optional<T> result;
         std::optional<async::CloudError> failure;
         try {
@@ -97,7 +99,7 @@ private:
         if (!self || self->disposed() || self->generation() != generation) co_return;
         if (result) self->setValue(AsyncValue<T>::data(std::move(*result)));
         else self->setValue(self->value().failed(*failure));
-        (void)ref;
+        (void)ref, (void)def;
     }
 
     std::shared_ptr<const Def<Body>> m_def;

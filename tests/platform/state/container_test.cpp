@@ -353,6 +353,26 @@ TEST(Family, FutureInstancesComputeForTheirOwnArgument) {
     EXPECT_EQ(container.read(totals(4)).value(), 400);
 }
 
+// A family body may still read its argument after a wait, even when its instance was dropped.
+TEST(Family, ArgumentOutlivesADroppedInstancesComputation) {
+    async::FakeClock clock;
+    std::vector<QString> finished;
+    const auto lookups = state::FutureProvider<QString>::family<QString>(
+                             [&](Ref&, const QString& id) -> QCoro::Task<QString> {
+                                 co_await clock.sleep(5ms);
+                                 finished.push_back(id);
+                                 co_return id;
+                             })
+                             .autoDispose();
+    Container container;
+    auto sub = container.listen(lookups(QString("client-%1").arg(7)), [](const AsyncValue<QString>&) {});
+    sub.cancel();
+    drainEvents();
+    ASSERT_FALSE(container.contains(lookups("client-7")));
+    clock.advance(5ms);
+    EXPECT_EQ(finished, std::vector<QString>{"client-7"});
+}
+
 TEST(Container, CircularDependencyIsReportedNotFollowedForever) {
     std::function<int(Ref&)> chickenBody;
     const auto chicken = state::Provider<int>([&](Ref& ref) { return chickenBody(ref); });
