@@ -9,8 +9,12 @@
 #endif
 
 class QMainWindow;
+namespace channel {
+class Registry;
+}
 
 // The entry point of the application code, resolved by the host after it loaded App. The host
-// owns the application object and the main window; the application prepares the window (size,
-// title, content) and starts its own start-up sequence.
-extern "C" CORVANE_APP_EXPORT void corvaneAppMain(QMainWindow* window);
+// owns the application object, the main window and the channel registry, which the
+// application's channels use from now on; the application prepares the window (size, title,
+// content) and starts its own start-up sequence.
+extern "C" CORVANE_APP_EXPORT void corvaneAppMain(QMainWindow* window, channel::Registry* registry);
