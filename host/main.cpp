@@ -1,0 +1,47 @@
+// corvane_desktop: the program that the desktop starts. It creates the application and its main
+// window, hands the window and the channel registry to the application code in App, and runs the
+// event loop until the last window closes.
+#include "host/app_delegate.h"
+#include "host/app_loader.h"
+#include "host/main_window.h"
+#include "platform/channel/registry.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    // These names place the per-user preferences under ~/.config/Corvane, beside the settings
+    // file of the cloud options; the embedded services keep their data in ~/.local/share/Corvane.
+    QApplication::setOrganizationName(QStringLiteral("Corvane"));
+    QApplication::setOrganizationDomain(QStringLiteral("quorlin.com"));
+    QApplication::setApplicationName(QStringLiteral("corvane-desktop"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Corvane Desktop"));
+    QApplication::setApplicationVersion(QStringLiteral(CORVANE_VERSION));
+    QApplication::setQuitOnLastWindowClosed(AppDelegate::applicationShouldTerminateAfterLastWindowClosed());
+
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const QCommandLineOption quitAfterStart(QStringLiteral("quit-after-start"),
+                                            QStringLiteral("Quit as soon as the main window has been shown."));
+    parser.addOption(quitAfterStart);
+    parser.process(app);
+
+    // The host answers no channel of its own: in particular nothing is registered on the
+    // application's set-up channel, so its calls end as "unimplemented".
+    channel::Registry registry;
+    MainWindow window;
+
+    AppLoader loader(QCoreApplication::applicationDirPath());
+    if (!loader.load()) {
+        std::fprintf(stderr, "corvane_desktop: %s\n", qPrintable(loader.errorString()));
+        return 1;
+    }
+    if (parser.isSet(quitAfterStart))
+        QObject::connect(&window, &MainWindow::firstShown, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+
+    loader.entryPoint()(&window, &registry);
+    return app.exec();
+}
