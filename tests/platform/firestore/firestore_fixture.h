@@ -11,7 +11,24 @@ namespace firestore::testing {
 using testing_support::drainEvents;
 using testing_support::runTask;
 
-// An in-memory database with helpers to seed documents and read ids back.
+inline QStringList ids(const QuerySnapshot& snap) {
+    QStringList out;
+    for (const DocumentSnapshot& d : snap.docs()) out << d.id();
+    return out;
+}
+
+// The code of the CloudError that the task fails with, or "" when it succeeds.
+template <class T>
+QString failure(QCoro::Task<T>&& task) {
+    try {
+        runTask(std::move(task));
+    } catch (const CloudError& e) {
+        return e.code();
+    }
+    return {};
+}
+
+// An in-memory database with helpers to seed and read documents.
 class FirestoreTest : public ::testing::Test {
 protected:
     std::unique_ptr<Firestore> db = Firestore::inMemory();
@@ -24,22 +41,6 @@ protected:
     }
     Map read(const QString& path) { return runTask(db->doc(path).get()).data(); }
     bool exists(const QString& path) { return runTask(db->doc(path).get()).exists(); }
-
-    static QStringList ids(const QuerySnapshot& snap) {
-        QStringList out;
-        for (const DocumentSnapshot& d : snap.docs()) out << d.id();
-        return out;
-    }
-    // The code of the CloudError that the task fails with, or "" when it succeeds.
-    template <class T>
-    static QString failure(QCoro::Task<T>&& task) {
-        try {
-            runTask(std::move(task));
-        } catch (const CloudError& e) {
-            return e.code();
-        }
-        return {};
-    }
 };
 
 }  // namespace firestore::testing
