@@ -1,0 +1,277 @@
+#include "platform/auth/auth.h"
+
+#include "platform/async/clock.h"
+#include "platform/auth/auth_core.h"
+#include "platform/auth/default_auth.h"
+
+#include <QDebug>
+
+using namespace Qt::StringLiterals;
+
+namespace auth {
+
+using async::CloudError;
+
+namespace detail {
+
+namespace {
+// A token this close to its expiry is refreshed before it is handed out.
+constexpr qint64 kRefreshMarginSecs = 5 * 60;
+
+// Answers of the service that mean the stored session is no longer valid.
+bool sessionRejected(const CloudError& e) {
+    return e.code() == QLatin1String("user-token-expired") ||
+           e.code() == QLatin1String("user-not-found") ||
+           e.code() == QLatin1String("user-disabled");
+}
+
+CloudError noCurrentUser() {
+    return CloudError(u"no-current-user"_s, u"no user is signed in"_s);
+}
+}  // namespace
+
+AuthCore::AuthCore(std::shared_ptr<IdentityBackend> backend,
+                   std::shared_ptr<CredentialStore> store, QString sessionKey)
+    : m_backend(std::move(backend)), m_store(std::move(store)),
+      m_sessionKey(std::move(sessionKey)) {}
+
+void AuthCore::start() {
+    [](std::shared_ptr<AuthCore> self) -> QCoro::Task<> {
+        co_await self->loadStoredSession();
+    }(shared_from_this());
+}
+
+QCoro::Task<> AuthCore::loadStoredSession() {
+    auto self = shared_from_this();
+    const quint64 epoch = m_epoch;
+    std::optional<Session> session;
+    std::optional<QString> token;
+    try {
+        token = co_await m_store->read(m_sessionKey);
+    } catch (const CloudError& e) {
+        warnStoreOnce(e);
+    }
+    if (token) {
+        bool rejected = false;
+        try {
+            session = co_await m_backend->refreshSession(*token);
+        } catch (const CloudError& e) {
+            rejected = sessionRejected(e);
+        }
+        if (rejected) co_await forget();
+    }
+    // A sign-in or sign-out that happened meanwhile wins over what was stored.
+    if (m_epoch != epoch) co_return;
+    setSession(std::move(session));
+}
+
+QCoro::Task<> AuthCore::keep(QString refreshToken) {
+    try {
+        co_await m_store->write(m_sessionKey, refreshToken);
+    } catch (const CloudError& e) {
+        warnStoreOnce(e);
+    }
+}
+
+QCoro::Task<> AuthCore::forget() {
+    try {
+        co_await m_store->remove(m_sessionKey);
+    } catch (const CloudError& e) {
+        warnStoreOnce(e);
+    }
+}
+
+void AuthCore::warnStoreOnce(const CloudError& e) {
+    if (m_warnedStore) return;
+    m_warnedStore = true;
+    qWarning().noquote() << u"⚠️ Auth: no secret service, the session will not be kept (%1)"_s
+                                .arg(e.message());
+}
+
+void AuthCore::setSession(std::optional<Session> session) {
+    m_session = std::move(session);
+    ++m_epoch;
+    m_known = true;
+    notify();
+}
+
+void AuthCore::notify() {
+    const std::optional<User> user = currentUser();
+    for (const auto& [id, out] : m_listeners) {
+        Emitter emitter = out;
+        async::post([emitter, user] { emitter.data(user); });
+    }
+}
+
+User AuthCore::withBackPointer(User user) const {
+    user.m_auth = std::const_pointer_cast<AuthCore>(shared_from_this());
+    return user;
+}
+
+std::optional<User> AuthCore::currentUser() const {
+    if (!m_session) return std::nullopt;
+    return withBackPointer(m_session->user);
+}
+
+QString AuthCore::requireUid() const {
+    if (!m_session) throw noCurrentUser();
+    return m_session->user.uid;
+}
+
+async::Stream<std::optional<User>> AuthCore::changes() {
+    std::weak_ptr<AuthCore> weak = shared_from_this();
+    return async::Stream<std::optional<User>>([weak](Emitter out) -> std::function<void()> {
+        auto self = weak.lock();
+        if (!self) return {};
+        const int id = self->m_nextListener++;
+        self->m_listeners.emplace(id, out);
+        if (self->m_known) {
+            const std::optional<User> user = self->currentUser();
+            async::post([out, user] { out.data(user); });
+        }
+        return [weak, id] {
+            if (auto core = weak.lock()) core->m_listeners.erase(id);
+        };
+    });
+}
+
+QCoro::Task<User> AuthCore::signIn(QString email, QString password) {
+    auto self = shared_from_this();
+    Session session = co_await m_backend->signInWithPassword(email, password);
+    const std::optional<Session> replaced = m_session;
+    co_await keep(session.refreshToken);
+    setSession(session);
+    if (replaced && replaced->refreshToken != session.refreshToken) {
+        try {
+            co_await m_backend->signOut(replaced->refreshToken);
+        } catch (const CloudError&) {
+            // The old session only lingers in the service; this sign-in stands.
+        }
+    }
+    co_return withBackPointer(session.user);
+}
+
+QCoro::Task<> AuthCore::signOut() {
+    auto self = shared_from_this();
+    if (!m_session) co_return;
+    const QString refreshToken = m_session->refreshToken;
+    setSession(std::nullopt);
+    co_await forget();
+    try {
+        co_await m_backend->signOut(refreshToken);
+    } catch (const CloudError&) {
+        // Signing out never fails on this side: the token is gone from here either way.
+    }
+}
+
+QCoro::Task<> AuthCore::sendPasswordResetEmail(QString email) {
+    auto self = shared_from_this();
+    co_await m_backend->sendPasswordResetEmail(email);
+}
+
+QCoro::Task<QString> AuthCore::getIdToken(QString uid, bool forceRefresh) {
+    auto self = shared_from_this();
+    if (!m_session || (!uid.isEmpty() && m_session->user.uid != uid)) throw noCurrentUser();
+    const QDateTime now = async::Clock::instance().now();
+    if (!forceRefresh && now.secsTo(m_session->idTokenExpiresAt) > kRefreshMarginSecs)
+        co_return QString(m_session->idToken);  // a copy: QCoro moves from a returned lvalue
+
+    const quint64 epoch = m_epoch;
+    Session fresh;
+    std::optional<CloudError> failure;
+    try {
+        fresh = co_await m_backend->refreshSession(m_session->refreshToken);
+    } catch (const CloudError& e) {
+        failure = e;
+    }
+    if (failure) {
+        // The service no longer knows this session: the user is signed out here too.
+        if (sessionRejected(*failure) && m_epoch == epoch) {
+            setSession(std::nullopt);
+            co_await forget();
+        }
+        throw *failure;
+    }
+    // Signed out or signed in as somebody else meanwhile: this token belongs to nobody now.
+    if (m_epoch != epoch) throw noCurrentUser();
+    setSession(fresh);
+    co_return fresh.idToken;
+}
+
+QCoro::Task<> AuthCore::unlink(QString providerId) {
+    auto self = shared_from_this();
+    const QString uid = requireUid();
+    const QString token = co_await getIdToken(uid, false);
+    User user = co_await m_backend->unlinkProvider(token, providerId);
+    if (m_session && m_session->user.uid == user.uid) m_session->user = user;
+}
+
+QCoro::Task<> AuthCore::deleteUser() {
+    auto self = shared_from_this();
+    const QString uid = requireUid();
+    const QString token = co_await getIdToken(uid, false);
+    co_await m_backend->deleteAccount(token);
+    if (m_session && m_session->user.uid == uid) {
+        setSession(std::nullopt);
+        co_await forget();
+    }
+}
+
+QCoro::Task<> AuthCore::useGroup(std::optional<QString> group) {
+    auto self = shared_from_this();
+    if (group == m_group) co_return;
+    m_group = group;
+    m_store->setGroup(std::move(group));
+    co_await loadStoredSession();
+}
+
+}  // namespace detail
+
+QCoro::Task<QString> User::getIdToken(bool forceRefresh) const {
+    auto core = m_auth.lock();
+    if (!core)
+        throw CloudError(u"no-current-user"_s, u"signed out"_s);
+    co_return co_await core->getIdToken(uid, forceRefresh);
+}
+
+namespace {
+Auth* g_installed = nullptr;
+}
+
+Auth::Auth(std::shared_ptr<IdentityBackend> backend, std::shared_ptr<CredentialStore> store,
+           QString sessionKey)
+    : d(std::make_shared<detail::AuthCore>(std::move(backend), std::move(store),
+                                           std::move(sessionKey))) {
+    d->start();
+}
+
+Auth::~Auth() = default;
+
+Auth& Auth::instance() {
+    if (g_installed) return *g_installed;
+    // Lives as long as the process: tasks still running at exit may refer to it.
+    static Auth* const defaultAuth = makeDefaultAuth().release();
+    return *defaultAuth;
+}
+
+void Auth::setInstance(Auth* auth) { g_installed = auth; }
+
+QCoro::Task<User> Auth::signInWithEmailAndPassword(QString email, QString password) {
+    return d->signIn(std::move(email), std::move(password));
+}
+QCoro::Task<> Auth::signOut() { return d->signOut(); }
+QCoro::Task<> Auth::sendPasswordResetEmail(QString email) {
+    return d->sendPasswordResetEmail(std::move(email));
+}
+async::Stream<std::optional<User>> Auth::idTokenChanges() const { return d->changes(); }
+std::optional<User> Auth::currentUser() const { return d->currentUser(); }
+QCoro::Task<QString> Auth::getIdToken(bool forceRefresh) {
+    return d->getIdToken(QString(), forceRefresh);
+}
+QCoro::Task<> Auth::unlink(QString providerId) { return d->unlink(std::move(providerId)); }
+QCoro::Task<> Auth::deleteUser() { return d->deleteUser(); }
+QCoro::Task<> Auth::useUserAccessGroup(std::optional<QString> group) {
+    return d->useGroup(std::move(group));
+}
+
+}  // namespace auth

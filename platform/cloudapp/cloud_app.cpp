@@ -1,0 +1,49 @@
+#include "platform/cloudapp/cloud_app.h"
+
+#include "platform/async/cloud_error.h"
+#include "platform/firestore/firestore.h"
+
+#include <QDir>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace cloudapp {
+
+namespace {
+
+// Both live as long as the process: clients handed out by instance() must never dangle.
+CloudApp* g_app = nullptr;
+firestore::Firestore* g_store = nullptr;
+
+}  // namespace
+
+CloudApp& CloudApp::initializeApp(const CloudOptions& options) {
+    if (g_app) {
+        if (g_app->options() == options) return *g_app;
+        throw async::CloudError(u"duplicate-app"_s,
+                                u"the default app exists with other options"_s);
+    }
+    if (options.backend == Backend::Cloud)
+        throw async::CloudError(u"unavailable"_s,
+                                u"this build has no cloud backend; use the embedded one"_s);
+    if (!QDir().mkpath(options.dataDir))
+        throw async::CloudError(u"unavailable"_s,
+                                u"cannot create the data folder "_s + options.dataDir);
+    g_store = firestore::Firestore::openEmbedded(QDir(options.dataDir).filePath(u"store"_s))
+                  .release();
+    firestore::Firestore::setInstance(g_store);
+    g_app = new CloudApp(options);
+    return *g_app;
+}
+
+bool CloudApp::defaultAppExists() { return g_app != nullptr; }
+
+CloudApp& CloudApp::instance() {
+    if (!g_app)
+        throw async::CloudError(u"no-app"_s,
+                                u"the default cloud app has not been initialised"_s);
+    return *g_app;
+}
+
+}  // namespace cloudapp

@@ -1,0 +1,72 @@
+#include "platform/cloudapp/cloud_options.h"
+
+#include <QDir>
+#include <QSettings>
+#include <QStandardPaths>
+
+namespace cloudapp {
+
+namespace {
+
+// The one table of defaults. Keys are those of group "cloud" in the settings file.
+struct Default {
+    const char* key;
+    QString CloudOptions::*field;
+    const char* value;
+};
+const Default kDefaults[] = {
+    {"apiKey", &CloudOptions::apiKey, ""},
+    {"appId", &CloudOptions::appId, ""},
+    {"messagingSenderId", &CloudOptions::messagingSenderId, ""},
+    {"projectId", &CloudOptions::projectId, "corvane"},
+    {"storageBucket", &CloudOptions::storageBucket, "corvane.appspot.com"},
+    {"appleClientId", &CloudOptions::appleClientId, ""},
+    {"bundleId", &CloudOptions::bundleId, "com.quorlin.corvaneDesktop"},
+    {"restHost", &CloudOptions::restHost, "https://firestore.googleapis.com"},
+};
+const char* const kBackendKey = "backend";
+const char* const kBackendDefault = "embedded";
+
+}  // namespace
+
+QString backendName(Backend b) {
+    return b == Backend::Cloud ? QStringLiteral("cloud") : QStringLiteral("embedded");
+}
+
+CloudOptions CloudOptions::fromSettings(QSettings& settings, const QString& dataDir) {
+    CloudOptions o;
+    settings.beginGroup(QStringLiteral("cloud"));
+    for (const Default& d : kDefaults)
+        o.*d.field = settings.value(QLatin1String(d.key), QString::fromUtf8(d.value)).toString();
+    const QString backend =
+        settings.value(QLatin1String(kBackendKey), QLatin1String(kBackendDefault)).toString();
+    settings.endGroup();
+    // An unknown backend name falls back to the embedded one: the cloud is only ever chosen
+    // on purpose.
+    o.backend = backend.trimmed().compare(QLatin1String("cloud"), Qt::CaseInsensitive) == 0
+                    ? Backend::Cloud
+                    : Backend::Embedded;
+    o.dataDir = dataDir;
+    return o;
+}
+
+CloudOptions CloudOptions::load() {
+    QSettings settings(settingsFilePath(), QSettings::IniFormat);
+    return fromSettings(settings, defaultDataDir());
+}
+
+QString CloudOptions::settingsFilePath() {
+    const QString overridden = qEnvironmentVariable("CORVANE_SETTINGS");
+    if (!overridden.isEmpty()) return overridden;
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/Corvane/corvane-desktop.ini");
+}
+
+QString CloudOptions::defaultDataDir() {
+    const QString overridden = qEnvironmentVariable("CORVANE_DATA_DIR");
+    if (!overridden.isEmpty()) return QDir::cleanPath(overridden);
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           QStringLiteral("/Corvane");
+}
+
+}  // namespace cloudapp

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+
+class QSettings;
+
+namespace cloudapp {
+
+// Where the program's cloud services live: the embedded stand-ins on this machine, or the cloud.
+enum class Backend { Embedded, Cloud };
+
+// The options of the default cloud app. They come from the settings file, never from constants
+// in code, so that a build can be pointed at another project without recompiling.
+struct CloudOptions {
+    QString apiKey;
+    QString appId;
+    QString messagingSenderId;
+    QString projectId;
+    QString storageBucket;
+    QString appleClientId;
+    QString bundleId;
+    QString restHost;  // scheme and host of the database's REST interface
+    Backend backend = Backend::Embedded;
+    QString dataDir;   // the embedded backends' folder
+
+    bool operator==(const CloudOptions&) const = default;
+
+    // Reads group "cloud" of the settings; every missing key takes its default.
+    static CloudOptions fromSettings(QSettings& settings, const QString& dataDir);
+    // The options of this machine: the settings file and the data folder below.
+    static CloudOptions load();
+
+    // The settings file: $CORVANE_SETTINGS, or corvane-desktop.ini in the user's config folder.
+    static QString settingsFilePath();
+    // The data folder: $CORVANE_DATA_DIR, or Corvane in the user's data folder.
+    static QString defaultDataDir();
+};
+
+QString backendName(Backend b);
+
+}  // namespace cloudapp
