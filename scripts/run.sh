@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Builds the program (Release) and opens it on the embedded store, whose data lives in the user's
+# XDG data folder (~/.local/share/Corvane). Arguments are passed on to the program.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${BUILD_DIR:-build/release}
+
+install_deps() {
+  bash scripts/setup-deps.sh
+}
+
+build() {
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCORVANE_BUILD_TESTS=OFF -DCORVANE_BUILD_BENCH=OFF >/dev/null
+  cmake --build "$build" --target corvane_desktop
+}
+
+launch() {
+  local program=("$build/bin/corvane_desktop" "$@")
+  if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+    echo "No display found (DISPLAY and WAYLAND_DISPLAY are empty): running under Xvfb, off screen."
+    exec xvfb-run -a "${program[@]}"
+  fi
+  exec "${program[@]}"
+}
+
+install_deps
+build
+launch "$@"
