@@ -4,11 +4,26 @@
 #include "host/app_delegate.h"
 #include "host/app_loader.h"
 #include "host/main_window.h"
+#include "platform/auth/auth.h"
 #include "platform/channel/registry.h"
+#include "platform/cloudapp/cloud_app.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <cstdio>
+
+namespace {
+
+// Keeps the identity client's session in the application's own namespace of the credential
+// store. Any failure is ignored: the client then stays where it was.
+QCoro::Task<> useOwnCredentialNamespace() {
+    try {
+        co_await auth::Auth::instance().useUserAccessGroup(std::nullopt);
+    } catch (...) {
+    }
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -43,5 +58,9 @@ int main(int argc, char** argv) {
         QObject::connect(&window, &MainWindow::firstShown, &app, &QCoreApplication::quit, Qt::QueuedConnection);
 
     loader.entryPoint()(&window, &registry);
+
+    // The application code creates the default cloud app during its start-up.
+    AppDelegate delegate(&cloudapp::CloudApp::defaultAppExists, [] { useOwnCredentialNamespace(); });
+    delegate.applicationDidFinishLaunching();
     return app.exec();
 }
