@@ -1,6 +1,9 @@
 #include "platform/storage/storage.h"
 
-#include "platform/async/cloud_error.h"
+#include "platform/cloudapp/cloud_app.h"
+#include "platform/storage/embedded_storage.h"
+
+#include <memory>
 
 namespace storage {
 
@@ -10,7 +13,12 @@ Storage* installed = nullptr;
 
 Storage& Storage::instance() {
     if (installed) return *installed;
-    throw async::CloudError(QStringLiteral("no-app"), QStringLiteral("no file store has been set up"));
+    // Created at first use over the default app's data folder; CloudApp::instance() fails with
+    // "no-app" before start-up has created it. The store lives as long as the process, so the
+    // reference handed out never dangles.
+    static std::unique_ptr<Storage> defaultStore;
+    if (!defaultStore) defaultStore = std::make_unique<EmbeddedStorage>(cloudapp::CloudApp::instance().options().dataDir);
+    return *defaultStore;
 }
 
 void Storage::setInstance(Storage* storage) { installed = storage; }

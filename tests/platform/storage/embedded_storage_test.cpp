@@ -1,4 +1,5 @@
 #include "platform/async/cloud_error.h"
+#include "platform/cloudapp/cloud_app.h"
 #include "platform/storage/embedded_storage.h"
 #include "platform/storage/object_path.h"
 #include "support/run_task.h"
@@ -130,6 +131,27 @@ TEST_F(EmbeddedStorageTest, MissingLocalFileFailsAndStoresNothing) {
     EXPECT_EQ(errorCodeOf([&] { runTask(store.putFile(dir.path() + "/none.jpg", "products/s1/x.jpg")); }),
               "invalid-argument");
     EXPECT_FALSE(QFile::exists(store.root() + "/products/s1/x.jpg"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(StorageInstance, DefaultStoreLivesInTheDefaultAppsDataFolder) {
+    QTemporaryDir dir;
+    EXPECT_EQ(errorCodeOf([] { Storage::instance(); }), "no-app");
+
+    cloudapp::CloudOptions options;
+    options.dataDir = dir.path() + "/data";
+    cloudapp::CloudApp::initializeApp(options);
+
+    QFile local(dir.path() + "/a.jpg");
+    ASSERT_TRUE(local.open(QIODevice::WriteOnly));
+    local.write("img");
+    local.close();
+    const QString url = runTask(Storage::instance().putFile(local.fileName(), "user_profiles/u1.jpg"));
+    EXPECT_EQ(QUrl(url).toLocalFile(), dir.path() + "/data/storage/user_profiles/u1.jpg");
+    EXPECT_EQ(&Storage::instance(), &Storage::instance());
 }
 
 }  // namespace
