@@ -1,0 +1,12 @@
+#pragma once
+
+namespace server {
+
+// Serves the default app's functions in this process: the handlers of registerHandlers() on
+// functions::EmbeddedBackend::shared(), over firestore::Firestore::instance(), with messages
+// delivered to the outbox (cloudapp::Outbox) and the caller taken from the identity client's
+// signed-in user. Called once by start-up when the cloud options choose the embedded backend,
+// after the default cloud app exists.
+void installEmbedded();
+
+}  // namespace server
