@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/firestore/firestore.h"
+
+#include <QString>
+#include <QTextStream>
+
+namespace admin {
+
+// What every command works with: the store of the data folder, opened by main(), and the
+// program's standard streams.
+struct Context {
+    firestore::Firestore& db;
+    QTextStream& out;
+    QTextStream& err;
+};
+
+}  // namespace admin
