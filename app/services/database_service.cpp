@@ -220,7 +220,8 @@ firestore::Query DatabaseService::completedInMonth(const QString& salonId, int y
 
 QCoro::Task<int64_t> DatabaseService::getMonthlyCompletedCount(const QString& salonId, int year,
                                                                int month) const {
-    co_return co_await completedInMonth(salonId, year, month).count();
+    const int64_t count = co_await completedInMonth(salonId, year, month).count();
+    co_return count;
 }
 
 QCoro::Task<double> DatabaseService::getMonthlyRevenue(const QString& salonId, int year, int month) const {
@@ -275,7 +276,10 @@ QCoro::Task<std::optional<Map>> DatabaseService::getCachedUserData(const QString
         userDataCache().insert(clientId, read);
         readUserInto(m_db->collection(QStringLiteral("users")).doc(clientId), read);
     }
-    co_return co_await SharedUserRead::Awaiter{read};
+    // A named awaiter: g++ 12 destroys a temporary inside `co_return co_await` twice.
+    SharedUserRead::Awaiter pending{read};
+    std::optional<Map> data = co_await pending;
+    co_return data;
 }
 
 void DatabaseService::clearUserCache() {
