@@ -174,6 +174,12 @@ QCoro::Task<User> EmbeddedIdentityBackend::createAccount(QString email, QString 
     co_return userOf(uid, account);
 }
 
+QCoro::Task<std::optional<User>> EmbeddedIdentityBackend::accountByEmail(QString email) {
+    const std::optional<DocumentSnapshot> account = co_await findAccount(email.toLower());
+    if (!account) co_return std::nullopt;
+    co_return userOf(account->id(), account->data());
+}
+
 QCoro::Task<Session> EmbeddedIdentityBackend::signInWithPassword(QString email, QString password) {
     if (!validEmail(email)) throw error("invalid-email", u"badly formatted e-mail"_s);
     const QString lower = email.toLower();

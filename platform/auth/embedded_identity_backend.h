@@ -34,6 +34,8 @@ public:
     // Creates an e-mail and password account. Only the admin tool does this: the desktop client
     // never creates accounts. Fails "invalid-email", "weak-password", "email-already-in-use".
     QCoro::Task<User> createAccount(QString email, QString password);
+    // The account with this e-mail in any letter case, or none (the admin tool's look-up).
+    QCoro::Task<std::optional<User>> accountByEmail(QString email);
 
     QCoro::Task<Session> signInWithPassword(QString email, QString password) override;
     QCoro::Task<Session> refreshSession(QString refreshToken) override;

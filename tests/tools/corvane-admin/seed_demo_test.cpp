@@ -1,0 +1,163 @@
+#include "admin_tool.h"
+
+#include "app/models/appointment_model.h"
+#include "app/models/charge_model.h"
+#include "app/models/conversation_model.h"
+#include "app/models/inventory_model.h"
+#include "app/models/message_model.h"
+#include "app/models/order_model.h"
+#include "app/models/product_model.h"
+#include "app/models/promotion_model.h"
+#include "app/models/salon_model.h"
+#include "app/models/team_member_model.h"
+#include "app/models/user_model.h"
+#include "platform/firestore/snapshots.h"
+#include "support/run_task.h"
+
+#include <QSet>
+
+using namespace admin_testing;
+using testing_support::runTask;
+
+namespace {
+
+// A demo salon seeded once for every case of this file's fixture.
+class SeededSalon : public ::testing::Test {
+protected:
+    static constexpr int kAppointments = 120;
+
+    void SetUp() override {
+        ASSERT_EQ(tool.run({"create-owner", "--email", "demo@corvane.local"}, "demo-pass-1\n").exitCode, 0);
+        before = QDateTime::currentDateTimeUtc();
+        const ToolRun r = tool.run({"seed-demo", "--email", "demo@corvane.local", "--appointments",
+                                    QString::number(kAppointments)});
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        db = tool.openStore();
+        const auto salons = runTask(db->collection("salons").get());
+        ASSERT_EQ(salons.size(), 1u);
+        salon = SalonModel::fromFirestore(salons.docs()[0]);
+    }
+
+    firestore::QuerySnapshot all(const QString& path) { return runTask(db->collection(path).get()); }
+    firestore::QuerySnapshot mine(const QString& path) {
+        return runTask(db->collection(path).where("salonId", firestore::Op::Equal, salon.id()).get());
+    }
+
+    AdminTool tool;
+    QDateTime before;
+    std::unique_ptr<firestore::Firestore> db;
+    SalonModel salon;
+};
+
+}  // namespace
+
+TEST_F(SeededSalon, EveryRecordReadsBackThroughItsFactory) {
+    EXPECT_EQ(salon.name(), "Institut Yasmine");
+    EXPECT_FALSE(salon.services().isEmpty());
+    EXPECT_EQ(salon.servicePacks().size(), 2);
+    EXPECT_EQ(salon.workingHours().size(), 7u);
+
+    const auto team = all("salons/" + salon.id() + "/teamMembers");
+    ASSERT_GE(team.size(), 3u);
+    for (const auto& d : team.docs()) TeamMemberModel::fromFirestore(d);
+
+    const auto appointments = mine("appointments");
+    EXPECT_EQ(appointments.size(), size_t(kAppointments));
+    for (const auto& d : appointments.docs()) {
+        AppointmentModel::fromFirestore(d);
+        EXPECT_TRUE(runTask(d.reference().collection("private").doc("contact").get()).get("clientName").isString());
+    }
+
+    struct Kind {
+        const char* collection;
+        std::function<void(const firestore::DocumentSnapshot&)> read;
+    };
+    const Kind kinds[] = {
+        {"products", [](const auto& d) { ProductModel::fromFirestore(d); }},
+        {"orders", [](const auto& d) { OrderModel::fromFirestore(d); }},
+        {"inventory", [](const auto& d) { InventoryModel::fromFirestore(d); }},
+        {"promotions", [](const auto& d) { PromotionModel::fromFirestore(d); }},
+        {"charges", [](const auto& d) { ChargeModel::fromFirestore(d); }},
+    };
+    for (const Kind& k : kinds) {
+        const auto docs = mine(k.collection);
+        EXPECT_FALSE(docs.empty()) << k.collection;
+        for (const auto& d : docs.docs()) EXPECT_NO_THROW(k.read(d)) << k.collection << " " << d.id().toStdString();
+    }
+
+    const auto conversations = runTask(
+        db->collection("conversations").where("ownerId", firestore::Op::Equal, salon.id()).get());
+    ASSERT_FALSE(conversations.empty());
+    for (const auto& c : conversations.docs()) {
+        ConversationModel::fromFirestore(c);
+        EXPECT_TRUE(c.id().endsWith("_" + salon.id()));
+        const auto messages = runTask(c.reference().collection("messages").get());
+        EXPECT_FALSE(messages.empty());
+        for (const auto& m : messages.docs()) MessageModel::fromFirestore(m);
+    }
+
+    int owners = 0;
+    for (const auto& u : all("users").docs())
+        owners += UserModel::fromFirestore(u).userType() == UserType::owner;
+    EXPECT_EQ(owners, 1);
+}
+
+TEST_F(SeededSalon, BookingsSpanTheDemoWindowAndFitTheSalon) {
+    QSet<QString> serviceNames;
+    for (const auto& s : salon.services()) serviceNames.insert(s.at("name").toString());
+    QSet<QString> memberNames;
+    for (const auto& d : all("salons/" + salon.id() + "/teamMembers").docs())
+        memberNames.insert(TeamMemberModel::fromFirestore(d).name());
+    // Service priorities and packs name things that exist.
+    for (const auto& s : salon.services())
+        for (const auto& m : s.at("memberPriority").toArray()) EXPECT_TRUE(memberNames.contains(m.toString()));
+    for (const auto& p : salon.servicePacks())
+        for (const auto& s : p.at("services").toArray()) EXPECT_TRUE(serviceNames.contains(s.toString()));
+
+    const QDate today = before.date();
+    bool past = false, future = false;
+    for (const auto& d : mine("appointments").docs()) {
+        const AppointmentModel a = AppointmentModel::fromFirestore(d);
+        const QDate day = a.dateTime().date();
+        EXPECT_GE(today.daysTo(day), -60);
+        EXPECT_LE(today.daysTo(day), 30);
+        EXPECT_NE(day.dayOfWeek(), Qt::Sunday);  // the salon is closed on Sundays
+        EXPECT_TRUE(serviceNames.contains(a.serviceName()));
+        if (a.status() == "upcoming") {
+            EXPECT_GT(a.dateTime(), before);
+        }
+        if (a.status() == "completed") {
+            EXPECT_LT(a.dateTime(), QDateTime::currentDateTimeUtc());
+        }
+        past |= day < today;
+        future |= day > today;
+    }
+    EXPECT_TRUE(past && future);
+}
+
+TEST_F(SeededSalon, ClientSummariesCountTheCompletedVisits) {
+    int completed = 0;
+    for (const auto& d : mine("appointments").docs())
+        completed += d.get("status") == firestore::Value("completed");
+    int64_t visits = 0;
+    const auto summaries = all("salons/" + salon.id() + "/clientSummaries");
+    ASSERT_FALSE(summaries.empty());
+    for (const auto& s : summaries.docs()) {
+        visits += s.get("visitCount").toInteger();
+        EXPECT_LE(s.get("firstVisit").toTimestamp(), s.get("lastVisit").toTimestamp());
+    }
+    EXPECT_EQ(visits, completed);
+}
+
+TEST(CorvaneAdminSeed, NeedsAnOwnerWithAnUnseededSalon) {
+    AdminTool tool;
+    const ToolRun missing = tool.run({"seed-demo", "--email", "nobody@corvane.local"});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_TRUE(missing.err.contains("not-found"));
+    ASSERT_EQ(tool.run({"create-owner", "--email", "o@corvane.local"}, "owner-pass\n").exitCode, 0);
+    EXPECT_EQ(tool.run({"seed-demo", "--email", "o@corvane.local", "--appointments", "5"}).exitCode, 0);
+    const ToolRun again = tool.run({"seed-demo", "--email", "o@corvane.local"});
+    EXPECT_EQ(again.exitCode, 1);
+    EXPECT_TRUE(again.err.contains("already-exists"));
+    EXPECT_EQ(tool.run({"seed-demo", "--email", "o@corvane.local", "--appointments", "many"}).exitCode, 2);
+}

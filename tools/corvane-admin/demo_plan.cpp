@@ -1,0 +1,560 @@
+#include "tools/corvane-admin/demo_plan.h"
+
+#include "app/models/appointment_model.h"
+#include "app/models/charge_model.h"
+#include "app/models/inventory_model.h"
+#include "app/models/product_model.h"
+#include "app/models/promotion_model.h"
+#include "app/models/team_member_model.h"
+
+#include <random>
+
+namespace admin {
+
+using firestore::Array;
+using firestore::Map;
+using firestore::Timestamp;
+using firestore::Value;
+
+namespace {
+
+struct ServiceSpec {
+    const char* name;
+    const char* category;
+    double price;
+    int duration;
+    const char* description;
+};
+
+const ServiceSpec kServices[] = {
+    {"Brushing", "Coiffure", 120, 45, "Brushing lisse ou wavy, shampooing compris."},
+    {"Coupe femme", "Coiffure", 150, 45, "Coupe, shampooing et coiffage."},
+    {"Coloration racines", "Coloration", 250, 90, "Couleur des racines, sans ammoniaque."},
+    {"Mèches balayage", "Coloration", 450, 150, "Balayage à main levée, patine comprise."},
+    {"Soin kératine", "Soin capillaire", 600, 120, "Lissage brésilien à la kératine."},
+    {"Manucure", "Ongles", 100, 40, "Limage, cuticules et vernis classique."},
+    {"Vernis semi-permanent", "Ongles", 150, 60, "Tient jusqu'à trois semaines."},
+    {"Épilation sourcils", "Cils & Sourcils", 40, 15, "Au fil ou à la cire."},
+    {"Rehaussement de cils", "Cils & Sourcils", 250, 60, "Courbure naturelle pour six semaines."},
+    {"Épilation jambes complètes", "Épilation", 150, 45, "Cire tiède au miel."},
+    {"Soin du visage hydratant", "Visage", 300, 60, "Nettoyage, gommage, masque et modelage."},
+    {"Massage relaxant", "Massage", 350, 60, "Massage aux huiles essentielles."},
+    {"Maquillage soirée", "Maquillage", 400, 60, "Maquillage longue tenue pour vos soirées."},
+};
+
+// Who performs which categories; the first name is preferred.
+struct MemberSpec {
+    const char* name;
+    const char* phone;
+    QStringList categories;
+};
+const MemberSpec kMembers[] = {
+    {"Salma", "+212661234501", {"Coiffure", "Coloration", "Soin capillaire"}},
+    {"Imane", "+212661234502", {"Coiffure", "Coloration", "Maquillage", "Visage"}},
+    {"Khadija", "+212661234503", {"Ongles", "Cils & Sourcils", "Épilation"}},
+    {"Nora", "+212661234504", {"Ongles", "Visage", "Massage", "Épilation", "Cils & Sourcils"}},
+};
+
+const char* const kFirstNames[] = {"Amina", "Sara", "Leila", "Fatima Zahra", "Hind", "Meryem",
+                                   "Yasmine", "Kenza", "Ghita", "Houda", "Nadia", "Samira",
+                                   "Zineb", "Soukaina", "Rania", "Chaimae", "Lina", "Ines",
+                                   "Camille", "Julie"};
+const char* const kLastNames[] = {"Bennani", "El Idrissi", "Alaoui", "Tazi", "Berrada",
+                                  "Chraibi", "Lahlou", "Benjelloun", "Fassi", "Amrani",
+                                  "Sebti", "Martin", "Ouazzani", "Kettani"};
+
+const char* const kWeekdays[] = {"lundi", "mardi", "mercredi", "jeudi", "vendredi", "samedi",
+                                 "dimanche"};
+
+struct Client {
+    QString id;       // user id; empty for a client who came without the app
+    QString summaryId;
+    QString name;
+    QString phone;
+};
+
+struct Visit {
+    QDateTime at;
+    QString service;
+    double price;
+};
+
+Array texts(const QStringList& list) {
+    Array a;
+    for (const QString& s : list) a.emplace_back(s);
+    return a;
+}
+
+Timestamp stamp(const QDateTime& t) { return Timestamp::fromDateTime(t); }
+
+class DemoBuilder {
+public:
+    DemoBuilder(const SalonModel& salon, const QString& ownerUid, const QDateTime& now,
+                const std::function<QString()>& newId)
+        : m_salon(salon), m_ownerUid(ownerUid), m_now(now.toUTC()), m_newId(newId) {}
+
+    DemoPlan build(int appointments) {
+        addSalon();
+        addTeam();
+        addClients();
+        addAppointments(appointments);
+        addClientSummaries();
+        addProductsAndOrders();
+        addStock();
+        addPromotions();
+        addCharges();
+        addConversations();
+        return std::move(m_plan);
+    }
+
+private:
+    int between(int low, int high) { return std::uniform_int_distribution<int>(low, high)(m_rng); }
+    bool chance(double p) { return std::bernoulli_distribution(p)(m_rng); }
+    template <class T, size_t N>
+    const T& pick(const T (&items)[N]) {
+        return items[between(0, int(N) - 1)];
+    }
+    QString phone() {
+        return QStringLiteral("+2126%1").arg(between(10000000, 99999999));
+    }
+    void write(const QString& kind, const QString& path, Map data, bool merge = false) {
+        m_plan.writes.push_back({path, std::move(data), merge});
+        ++m_plan.counts[kind];
+    }
+    QString salonId() const { return m_salon.id(); }
+    QString salonName() const { return m_salonName; }
+
+    QStringList membersFor(const QString& category) const {
+        QStringList names;
+        for (const MemberSpec& m : kMembers)
+            if (m.categories.contains(category)) names << QString::fromUtf8(m.name);
+        return names;
+    }
+
+    Map serviceMap(const ServiceSpec& s) const {
+        const QStringList members = membersFor(QString::fromUtf8(s.category));
+        Map service{{"name", QString::fromUtf8(s.name)},
+                    {"price", s.price},
+                    {"duration", s.duration},
+                    {"category", QString::fromUtf8(s.category)},
+                    {"description", QString::fromUtf8(s.description)},
+                    {"assignedMembers", texts(members)},
+                    {"memberPriority", texts(members)},
+                    {"paymentMode", "none"},
+                    {"isComplex", false}};
+        if (QString::fromUtf8(s.name) == QLatin1String("Mèches balayage")) {
+            // A service with option steps, and a deposit asked at booking.
+            auto choice = [](const char* id, const char* label, int price, int minutes) {
+                return Value(Map{{"id", id},
+                                 {"label", label},
+                                 {"priceModifier", price},
+                                 {"durationModifier", minutes}});
+            };
+            service["isComplex"] = true;
+            service["options"] = Array{Value(Map{
+                {"id", "longueur"},
+                {"label", "Longueur des cheveux"},
+                {"choices", Array{choice("courts", "Courts", 0, 0),
+                                  choice("mi-longs", "Mi-longs", 100, 30),
+                                  choice("longs", "Longs", 200, 60)}}})};
+            service["paymentMode"] = "percentage";
+            service["paymentValue"] = 30.0;
+        }
+        return service;
+    }
+
+    Map pack(const char* name, const char* description, const QStringList& services, double price) {
+        double original = 0;
+        for (const ServiceSpec& s : kServices)
+            if (services.contains(QString::fromUtf8(s.name))) original += s.price;
+        return {{"name", name},
+                {"description", description},
+                {"services", texts(services)},
+                {"price", price},
+                {"originalPrice", original}};
+    }
+
+    void addSalon() {
+        SalonModel::Fields f = m_salon.fields();
+        if (f.name.isEmpty() || f.name == QLatin1String("Mon salon")) f.name = "Institut Yasmine";
+        m_salonName = f.name;
+        f.address = "12 rue Ibn Battouta, Maârif";
+        f.city = "Casablanca";
+        f.description = "Institut de beauté et salon de coiffure au cœur du Maârif.";
+        f.category = "Institut de beauté";
+        f.salonType = QString(SalonType::femme);
+        f.latitude = 33.5883;
+        f.longitude = -7.6326;
+        f.socialLinks = {{"instagram", "https://instagram.com/institut.yasmine"}};
+        f.workingHours.clear();
+        for (const char* day : kWeekdays) {
+            const bool sunday = QLatin1String(day) == QLatin1String("dimanche");
+            const bool saturday = QLatin1String(day) == QLatin1String("samedi");
+            f.workingHours[day] = Map{{"isOpen", !sunday},
+                                      {"open", saturday ? "09:30" : "10:00"},
+                                      {"close", saturday ? "20:00" : "19:00"}};
+        }
+        f.closedDates = {m_now.date().addDays(21).toString(Qt::ISODate)};
+        f.services.clear();
+        f.serviceCategories.clear();
+        for (const ServiceSpec& s : kServices) {
+            f.services.append(serviceMap(s));
+            if (!f.serviceCategories.contains(QString::fromUtf8(s.category)))
+                f.serviceCategories << QString::fromUtf8(s.category);
+        }
+        Map doc = SalonModel(f).toMap();
+        // Written by the mobile side, which the salon save leaves out.
+        doc["servicePacks"] = Array{
+            Value(pack("Pack mariée", "Maquillage, brushing et manucure pour le grand jour.",
+                       {"Maquillage soirée", "Brushing", "Manucure"}, 550)),
+            Value(pack("Pack détente", "Une parenthèse de douceur : visage et massage.",
+                       {"Soin du visage hydratant", "Massage relaxant"}, 580))};
+        doc["currency"] = "MAD";
+        write("salon", "salons/" + salonId(), doc, true);
+        m_services = f.services;
+    }
+
+    void addTeam() {
+        for (const MemberSpec& spec : kMembers) {
+            TeamMemberModel::Fields f;
+            f.salonId = salonId();
+            f.name = QString::fromUtf8(spec.name);
+            f.phone = QString::fromUtf8(spec.phone);
+            f.createdAt = RecordTime(m_now.addDays(-between(90, 400)));
+            for (const ServiceSpec& s : kServices)
+                if (spec.categories.contains(QString::fromUtf8(s.category)))
+                    f.assignedServiceNames << QString::fromUtf8(s.name);
+            if (chance(0.5)) f.unavailableDates << m_now.date().addDays(between(1, 25)).toString(Qt::ISODate);
+            const QString id = m_newId();
+            m_memberIds[f.name] = id;
+            write("team members", "salons/" + salonId() + "/teamMembers/" + id, TeamMemberModel(f).toMap());
+        }
+    }
+
+    void addClients() {
+        for (int i = 0; i < 40; ++i) {
+            Client c;
+            c.name = QString::fromUtf8(pick(kFirstNames)) + ' ' + QString::fromUtf8(pick(kLastNames));
+            c.phone = phone();
+            const bool withApp = i < 30;
+            c.id = withApp ? m_newId() : QString();
+            c.summaryId = withApp ? c.id : m_newId();
+            if (withApp) {
+                const QString email = c.name.toLower().remove(' ') + QStringLiteral("@example.com");
+                write("client accounts", "users/" + c.id,
+                      {{"email", email},
+                       {"fullName", c.name},
+                       {"phone", c.phone},
+                       {"city", "Casablanca"},
+                       {"userType", "client"},
+                       {"createdAt", stamp(m_now.addDays(-between(60, 500)))}});
+            }
+            m_clients.push_back(c);
+        }
+    }
+
+    void addAppointments(int count) {
+        const QDate today = m_now.date();
+        for (int i = 0; i < count; ++i) {
+            QDate day = today.addDays(between(-60, 30));
+            while (day.dayOfWeek() == Qt::Sunday) day = day.addDays(1);  // closed on Sundays
+            const QTime start(between(10, 17), 15 * between(0, 3));
+            const Map& service = m_services[between(0, int(m_services.size()) - 1)];
+            const QString serviceName = service.at("name").toString();
+            const Array& members = service.at("assignedMembers").toArray();
+            const QString member = members[between(0, int(members.size()) - 1)].toString();
+            const Client& client = m_clients[between(0, int(m_clients.size()) - 1)];
+            // Bookings hold the salon's wall clock as a UTC instant.
+            const QDateTime at(day, start, Qt::UTC);
+            const bool past = at < m_now;
+            QString status = QString(past ? (chance(0.85) ? AppointmentStatus::completed
+                                                          : AppointmentStatus::cancelled)
+                                          : (chance(0.92) ? AppointmentStatus::upcoming
+                                                          : AppointmentStatus::cancelled));
+            AppointmentModel::Fields f;
+            f.clientId = client.id.isEmpty() ? QString(kWalkInClientId) : client.id;
+            f.salonId = salonId();
+            f.salonName = salonName();
+            f.serviceName = serviceName;
+            f.price = service.at("price").toNumber();
+            f.dateTime = RecordTime(at);
+            f.status = status;
+            f.createdAt = RecordTime(std::min(at.addDays(-between(1, 14)), m_now.addSecs(-3600)));
+            f.durationMinutes = int(service.at("duration").toInteger());
+            f.clientName = client.name;
+            f.clientPhone = client.phone;
+            f.assignedMemberId = m_memberIds.value(member);
+            f.assignedMemberName = member;
+            const AppointmentModel appointment(f);
+            const QString id = m_newId();
+            write("appointments", "appointments/" + id, appointment.toPublicMap());
+            write("appointment contacts", "appointments/" + id + "/private/contact",
+                  appointment.toPrivateMap());
+            if (status == QLatin1String(AppointmentStatus::completed))
+                m_visits[client.summaryId].push_back({at, serviceName, f.price});
+        }
+    }
+
+    void addClientSummaries() {
+        for (const Client& c : m_clients) {
+            auto it = m_visits.find(c.summaryId);
+            if (it == m_visits.end()) continue;  // summaries are made after a first visit
+            std::vector<Visit>& visits = it->second;
+            std::sort(visits.begin(), visits.end(), [](const Visit& a, const Visit& b) { return a.at < b.at; });
+            double spent = 0;
+            Map servicesCount;
+            for (const Visit& v : visits) {
+                spent += v.price;
+                auto n = servicesCount.find(v.service);
+                servicesCount[v.service] = int64_t(n == servicesCount.end() ? 1 : n->second.toInteger() + 1);
+            }
+            write("client summaries", "salons/" + salonId() + "/clientSummaries/" + c.summaryId,
+                  {{"type", c.id.isEmpty() ? "walk-in" : "registered"},
+                   {"clientId", c.id},
+                   {"clientName", c.name},
+                   {"clientPhone", c.phone},
+                   {"firstVisit", stamp(visits.front().at)},
+                   {"lastVisit", stamp(visits.back().at)},
+                   {"visitCount", int64_t(visits.size())},
+                   {"totalSpent", spent},
+                   {"servicesCount", servicesCount}});
+        }
+    }
+
+    void addProductsAndOrders() {
+        struct ProductSpec {
+            const char* name;
+            const char* category;
+            double price;
+            int stock;
+            const char* delivery;
+        };
+        const ProductSpec products[] = {
+            {"Shampooing réparateur", "Cheveux", 120, 14, "national"},
+            {"Masque à l'huile d'argan", "Cheveux", 180, 3, "cities"},
+            {"Huile sèche sublimante", "Corps", 220, 8, "national"},
+            {"Vernis rouge passion", "Ongles", 60, 25, "pickup"},
+            {"Crème mains au karité", "Corps", 90, 0, "pickup"},
+            {"Sérum éclat visage", "Visage", 260, 6, "cities"},
+        };
+        std::vector<std::pair<QString, const ProductSpec*>> stored;
+        for (const ProductSpec& p : products) {
+            ProductModel::Fields f;
+            f.salonId = salonId();
+            f.name = QString::fromUtf8(p.name);
+            f.description = QStringLiteral("En vente à l'institut et en ligne.");
+            f.price = p.price;
+            f.category = QString::fromUtf8(p.category);
+            f.stock = p.stock;
+            f.deliveryType = QString::fromUtf8(p.delivery);
+            if (f.deliveryType != QLatin1String(DeliveryType::pickup)) {
+                f.deliveryFee = 30;
+                f.deliveryDays = 2;
+            }
+            if (f.deliveryType == QLatin1String(DeliveryType::cities)) f.deliveryCities = {"Casablanca", "Rabat"};
+            f.createdAt = RecordTime(m_now.addDays(-between(20, 120)));
+            const QString id = m_newId();
+            stored.emplace_back(id, &p);
+            write("products", "products/" + id, ProductModel(f).toMap());
+        }
+
+        const char* const statuses[] = {"pending", "confirmed", "delivered", "delivered", "cancelled"};
+        for (int i = 0; i < 10; ++i) {
+            const Client& client = m_clients[between(0, 29)];  // shop clients have the app
+            Array items;
+            double total = 0;
+            for (int n = between(1, 3); n > 0; --n) {
+                const auto& [productId, spec] = stored[between(0, int(stored.size()) - 1)];
+                const int quantity = between(1, 2);
+                total += spec->price * quantity;
+                items.emplace_back(Map{{"productId", productId},
+                                       {"name", QString::fromUtf8(spec->name)},
+                                       {"price", spec->price},
+                                       {"quantity", quantity}});
+            }
+            const bool delivery = chance(0.5);
+            const bool card = chance(0.4);
+            Map order{{"salonId", salonId()},
+                      {"clientId", client.id},
+                      {"clientName", client.name},
+                      {"clientPhone", client.phone},
+                      {"items", items},
+                      {"totalPrice", total},
+                      {"deliveryFee", delivery ? 30.0 : 0.0},
+                      {"deliveryMethod", delivery ? "delivery" : "pickup"},
+                      {"paymentMethod", card ? "card" : "cod"},
+                      {"status", pick(statuses)},
+                      {"createdAt", stamp(m_now.addSecs(-3600 * between(2, 24 * 30)))}};
+            if (delivery) order["clientAddress"] = QStringLiteral("%1 boulevard Zerktouni, Casablanca").arg(between(1, 200));
+            if (card) order["paymentStatus"] = "paid";
+            write("orders", "orders/" + m_newId(), order);
+        }
+    }
+
+    void addStock() {
+        struct StockSpec {
+            const char* name;
+            const char* category;
+            int quantity;
+            int minimum;
+            const char* unit;
+            double price;
+        };
+        const StockSpec items[] = {
+            {"Shampooing professionnel 5 L", "Produit", 3, 2, "bidon", 240},
+            {"Coloration blond 7.0", "Produit", 1, 3, "tube", 85},
+            {"Gants jetables", "Consommable", 4, 2, "boîte", 45},
+            {"Serviettes", "Linge", 40, 20, "unité", 30},
+            {"Cire tiède au miel", "Produit", 2, 2, "pot", 120},
+            {"Base vernis", "Produit", 6, 2, "flacon", 55},
+        };
+        for (const StockSpec& s : items) {
+            InventoryModel::Fields f;
+            f.salonId = salonId();
+            f.name = QString::fromUtf8(s.name);
+            f.category = QString::fromUtf8(s.category);
+            f.quantity = s.quantity;
+            f.minQuantity = s.minimum;
+            f.unit = QString::fromUtf8(s.unit);
+            f.price = s.price;
+            f.createdAt = RecordTime(m_now.addDays(-between(10, 90)));
+            write("stock items", "inventory/" + m_newId(), InventoryModel(f).toMap());
+        }
+    }
+
+    void addPromotions() {
+        auto base = [&](const char* title, const char* description, QLatin1StringView type) {
+            PromotionModel::Fields f;
+            f.salonId = salonId();
+            f.title = QString::fromUtf8(title);
+            f.description = QString::fromUtf8(description);
+            f.type = QString(type);
+            f.createdAt = RecordTime(m_now.addDays(-between(3, 30)));
+            return f;
+        };
+        PromotionModel::Fields percent = base("Lundi coiffure", "-15 % sur le brushing et la coupe.",
+                                              PromotionType::percent);
+        percent.discountPercent = 15;
+        percent.applicableServiceNames = QStringList{"Brushing", "Coupe femme"};
+        percent.expiresAt = RecordTime(m_now.addDays(30));
+        PromotionModel::Fields code = base("Bienvenue", "10 % pour une première visite.",
+                                           PromotionType::code);
+        code.discountPercent = 10;
+        code.promoCode = QStringLiteral("BIENVENUE10");
+        PromotionModel::Fields conditional = base("Matinées douceur",
+                                                  "-20 % dès 500 MAD, lundi et mardi matin.",
+                                                  PromotionType::conditional);
+        conditional.discountPercent = 20;
+        conditional.minAmount = 500;
+        conditional.validDays = QStringList{"lundi", "mardi"};
+        conditional.validHoursStart = QStringLiteral("10:00");
+        conditional.validHoursEnd = QStringLiteral("13:00");
+        for (const auto& f : {percent, code, conditional})
+            write("promotions", "promotions/" + m_newId(), PromotionModel(f).toMap());
+    }
+
+    void addCharges() {
+        struct ChargeSpec {
+            const char* label;
+            QLatin1StringView category;
+            const char* type;
+            double amount;
+        };
+        const ChargeSpec charges[] = {
+            {"Loyer du local", ChargeCategory::fixe, "Loyer", 8000},
+            {"Salaires de l'équipe", ChargeCategory::fixe, "Salaire", 14000},
+            {"Électricité et eau", ChargeCategory::variable, "Factures", 900},
+            {"Produits professionnels", ChargeCategory::variable, "Produits", 2500},
+            {"Publicité Instagram", ChargeCategory::variable, "Marketing", 600},
+        };
+        for (int back = 2; back >= 0; --back) {
+            const QDate month = m_now.date().addMonths(-back);
+            for (const ChargeSpec& c : charges) {
+                ChargeModel::Fields f;
+                f.salonId = salonId();
+                f.label = QString::fromUtf8(c.label);
+                f.category = QString(c.category);
+                f.type = QString::fromUtf8(c.type);
+                f.amount = c.category == ChargeCategory::fixe ? c.amount
+                                                              : c.amount * between(80, 120) / 100.0;
+                f.month = month.month();
+                f.year = month.year();
+                f.createdAt = RecordTime(QDateTime(QDate(month.year(), month.month(), 1), QTime(9, 0), Qt::UTC));
+                write("charges", "charges/" + m_newId(), ChargeModel(f).toMap());
+            }
+        }
+    }
+
+    void addConversations() {
+        const std::vector<std::vector<std::pair<bool, const char*>>> threads = {
+            {{true, "Bonjour, avez-vous un créneau samedi pour un brushing ?"},
+             {false, "Bonjour ! Oui, samedi à 11h avec Salma, cela vous convient ?"},
+             {true, "Parfait, merci beaucoup."}},
+            {{true, "Est-ce que le masque à l'argan est disponible en boutique ?"},
+             {false, "Il nous en reste quelques-uns, nous vous le mettons de côté."}},
+            {{true, "Bonsoir, je voudrais décaler mon rendez-vous de jeudi."},
+             {true, "Vendredi en fin de journée serait possible ?"}},
+            {{true, "Merci pour la coupe, j'adore le résultat !"},
+             {false, "Merci à vous, à très bientôt !"}},
+        };
+        for (size_t i = 0; i <= threads.size(); ++i) {
+            const Client& client = m_clients[i * 3];
+            const QString conversationId = client.id + "_" + salonId();
+            const QString base = "conversations/" + conversationId;
+            QDateTime at = m_now.addDays(-int(threads.size() - i) * 2).addSecs(-3600 * between(1, 8));
+            const QDateTime createdAt = at;
+            QString last;
+            int unread = 0;
+            auto message = [&](bool fromClient, Map data) {
+                at = at.addSecs(60 * between(3, 90));
+                data["senderId"] = fromClient ? client.id : m_ownerUid;
+                data["sentAt"] = stamp(at);
+                last = data["text"].toString();
+                unread = fromClient ? unread + 1 : 0;
+                write("messages", base + "/messages/" + m_newId(), data);
+            };
+            if (i < threads.size()) {
+                for (const auto& [fromClient, text] : threads[i])
+                    message(fromClient, {{"text", QString::fromUtf8(text)}, {"type", "text"}});
+            } else {
+                // A request for a service the salon does not list, waiting for the owner.
+                message(true, {{"text", "Faites-vous des tresses africaines ? Pour des cheveux mi-longs."},
+                               {"type", "custom_request"},
+                               {"customRequestStatus", "pending"}});
+            }
+            write("conversations", base,
+                  {{"clientId", client.id},
+                   {"clientName", client.name},
+                   {"salonId", salonId()},
+                   {"salonName", salonName()},
+                   {"ownerId", salonId()},
+                   {"participants", Array{Value(client.id), Value(m_ownerUid)}},
+                   {"lastMessage", last},
+                   {"lastMessageAt", stamp(at)},
+                   {"unreadByOwner", unread},
+                   {"unreadByClient", 0},
+                   {"createdAt", stamp(createdAt)}});
+        }
+    }
+
+    const SalonModel& m_salon;
+    const QString m_ownerUid;
+    const QDateTime m_now;
+    const std::function<QString()>& m_newId;
+    std::mt19937 m_rng{20260115};
+    DemoPlan m_plan;
+    QString m_salonName;
+    QList<Map> m_services;
+    QHash<QString, QString> m_memberIds;  // by name
+    std::vector<Client> m_clients;
+    std::map<QString, std::vector<Visit>> m_visits;  // by summary id
+};
+
+}  // namespace
+
+DemoPlan planDemo(const SalonModel& salon, const QString& ownerUid, const QDateTime& now,
+                  int appointments, const std::function<QString()>& newId) {
+    return DemoBuilder(salon, ownerUid, now, newId).build(appointments);
+}
+
+}  // namespace admin

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "app/models/salon_model.h"
+#include "platform/firestore/value.h"
+
+#include <QDateTime>
+#include <QString>
+#include <functional>
+#include <map>
+#include <vector>
+
+namespace admin {
+
+// One document to write; a merge keeps the stored keys it does not name.
+struct DemoWrite {
+    QString path;
+    firestore::Map data;
+    bool merge = false;
+};
+
+struct DemoPlan {
+    std::vector<DemoWrite> writes;
+    std::map<QString, int> counts;  // documents per kind, for the summary
+};
+
+// The documents of a believable salon around `now`: the salon's profile, hours, services with
+// options and packs; team members; clients with their user documents and visit summaries;
+// `appointments` bookings from 60 days back to 30 days ahead; products, orders, stock,
+// promotions, monthly charges and conversations. Every record is written by the application's
+// own writers where it has one, so the program reads it back as it reads its own. The choices
+// come from a fixed seed: the same call plans the same salon. newId gives document ids.
+DemoPlan planDemo(const SalonModel& salon, const QString& ownerUid, const QDateTime& now,
+                  int appointments, const std::function<QString()>& newId);
+
+}  // namespace admin
