@@ -12,7 +12,17 @@ install_deps() {
 build() {
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCORVANE_BUILD_TESTS=OFF -DCORVANE_BUILD_BENCH=OFF >/dev/null
-  cmake --build "$build" --target corvane_desktop
+  cmake --build "$build" --target corvane_desktop corvane-admin
+}
+
+# First start (no store yet): the demo owner demo@corvane.local gets a freshly generated password,
+# shown once below, and a salon full of demo data. No password is built into the program.
+seed_first_run() {
+  local data=${CORVANE_DATA_DIR:-${XDG_DATA_HOME:-$HOME/.local/share}/Corvane}
+  [ -e "$data/store" ] && return 0
+  echo "First start: creating the demo owner demo@corvane.local and its salon."
+  "$build/bin/corvane-admin" create-owner --email demo@corvane.local --name "Compte démo" </dev/null
+  "$build/bin/corvane-admin" seed-demo --email demo@corvane.local
 }
 
 launch() {
@@ -26,4 +36,5 @@ launch() {
 
 install_deps
 build
+seed_first_run
 launch "$@"
