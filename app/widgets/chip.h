@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QColor>
+
+// A pill-shaped choice: filled with the accent colour and white text while selected, white with a
+// light grey border and dark text otherwise. A click only emits clicked(); the owner decides what
+// is selected (a filter, a period, a set of services) and sets it, so a chip never selects itself.
+class Chip : public QAbstractButton {
+    Q_OBJECT
+    Q_PROPERTY(bool selected READ isSelected WRITE setSelected)
+public:
+    explicit Chip(const QString& text, QWidget* parent = nullptr);
+
+    bool isSelected() const { return m_selected; }
+    void setSelected(bool selected);
+    // The fill of the selected chip (the brand green by default).
+    void setAccent(const QColor& accent);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    bool m_selected = false;
+    bool m_hovered = false;
+    QColor m_accent;
+};

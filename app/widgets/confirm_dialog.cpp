@@ -1,0 +1,61 @@
+#include "app/widgets/confirm_dialog.h"
+
+#include "app/theme/app_colors.h"
+#include "app/theme/app_fonts.h"
+#include "app/theme/style_roles.h"
+#include "app/widgets/card_frame.h"
+#include "app/widgets/desktop_dialog.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kConfirmWidth = 420;
+
+QLabel* makeLabel(const QString& text, const QFont& font, const QColor& colour, const char* name) {
+    auto* label = new QLabel(text);
+    label->setObjectName(QLatin1String(name));
+    label->setWordWrap(true);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+    return label;
+}
+
+}  // namespace
+
+QCoro::Task<std::optional<bool>> showConfirmDialog(QWidget* window, const QString& title, const QString& text,
+                                                   const QString& cancelLabel, const QString& confirmLabel,
+                                                   bool destructive) {
+    return openDialog<bool>(window, kConfirmWidth, [=](DialogHandle<bool> handle) {
+        auto* card = new CardFrame(CardStyle{.radius = 16});
+        auto* column = new QVBoxLayout(card);
+        column->setContentsMargins(24, 22, 24, 18);
+        column->setSpacing(10);
+        column->addWidget(makeLabel(title, AppFonts::text(18, QFont::DemiBold), AppColors::textStrong, "confirmTitle"));
+        column->addWidget(makeLabel(text, AppFonts::text(14), AppColors::textSecondary, "confirmText"));
+        column->addSpacing(10);
+
+        auto* buttons = new QHBoxLayout;
+        buttons->setSpacing(8);
+        buttons->addStretch(1);
+        auto* cancel = new QPushButton(cancelLabel);
+        cancel->setObjectName(QStringLiteral("confirmCancelButton"));
+        setButtonVariant(cancel, ButtonVariant::Text);
+        auto* confirm = new QPushButton(confirmLabel);
+        confirm->setObjectName(QStringLiteral("confirmAcceptButton"));
+        setButtonVariant(confirm, destructive ? ButtonVariant::Danger : ButtonVariant::Primary);
+        for (QPushButton* b : {cancel, confirm}) {
+            b->setCursor(Qt::PointingHandCursor);
+            buttons->addWidget(b);
+        }
+        QObject::connect(cancel, &QPushButton::clicked, card, [handle] { handle.complete(false); });
+        QObject::connect(confirm, &QPushButton::clicked, card, [handle] { handle.complete(true); });
+        column->addLayout(buttons);
+        return card;
+    });
+}

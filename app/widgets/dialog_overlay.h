@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <coroutine>
+#include <memory>
+
+// The end of one dialog, shared by its overlay, the handles given to its content and the task
+// that waits for it. It happens once; the waiting task resumes from the event loop, never inside
+// the click or key press that closed the dialog.
+class DialogCompletion {
+public:
+    DialogCompletion() = default;
+    DialogCompletion(const DialogCompletion&) = delete;
+    DialogCompletion& operator=(const DialogCompletion&) = delete;
+    virtual ~DialogCompletion() = default;
+
+    bool isDone() const { return m_done; }
+    void finish();
+
+    // co_await completion.finished(): waits until finish() (at once when it already happened).
+    struct Awaiter {
+        DialogCompletion* completion;
+        bool await_ready() const noexcept { return completion->m_done; }
+        void await_suspend(std::coroutine_handle<> waiter) noexcept { completion->m_waiter = waiter; }
+        void await_resume() const noexcept {}
+    };
+    Awaiter finished() { return Awaiter{this}; }
+
+private:
+    bool m_done = false;
+    std::coroutine_handle<> m_waiter;
+};
+
+// One in-window dialog: a dimmed barrier over the window's content area with a card in its
+// centre. A press on the barrier outside the card or Escape closes the top-most dialog; the card
+// is at most 85 % of the window's height. Overlays of one window stack in opening order. The
+// overlay is a child of the window, so it dies with it, and its completion then happens too.
+class DialogOverlay : public QWidget {
+    Q_OBJECT
+public:
+    DialogOverlay(QWidget* window, std::shared_ptr<DialogCompletion> completion);
+    ~DialogOverlay() override;
+
+    // Takes the card (its height follows its heightForWidth / sizeHint) and its width.
+    void setCard(QWidget* card, int width);
+    QWidget* card() const { return m_card; }
+    // Shows the overlay on top of the window's other dialogs and moves the focus into it.
+    void open();
+    // Closes this dialog; later calls do nothing.
+    void dismiss();
+    bool isDismissed() const { return m_dismissed; }
+
+    // The widget that dialogs of the window holding w cover: the main window's central area.
+    static QWidget* hostFor(QWidget* w);
+    // The open dialog on top of the window holding w, if any.
+    static DialogOverlay* topmost(QWidget* w);
+    // Closes the top-most dialog of the window holding w; false when none is open.
+    static bool closeTopmost(QWidget* w);
+
+    static constexpr double kMaxHeightFraction = 0.85;
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+
+private:
+    void relayout();
+
+    std::shared_ptr<DialogCompletion> m_completion;
+    QPointer<QWidget> m_host;
+    QPointer<QWidget> m_previousFocus;
+    QWidget* m_card = nullptr;
+    int m_width = 500;
+    bool m_dismissed = false;
+};

@@ -1,0 +1,52 @@
+#include "app/widgets/stat_card.h"
+
+#include "app/theme/app_colors.h"
+#include "app/theme/app_fonts.h"
+#include "app/widgets/icon_badge.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+
+QLabel* makeLine(const QString& text, const QFont& font, const QColor& colour, const char* name) {
+    auto* label = new QLabel(text);
+    label->setObjectName(QLatin1String(name));
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+    return label;
+}
+
+}  // namespace
+
+StatCard::StatCard(const QString& title, const QString& value, const QIcon& icon, const QColor& colour,
+                   const std::optional<QString>& subtitle, QWidget* parent)
+    : CardFrame(CardStyle{.radius = 12, .shadowOpacity = 0.04, .shadowBlur = 8, .shadowOffsetY = 2}, parent) {
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(20, 20, 20, 20);
+    row->setSpacing(16);
+    row->addWidget(new IconBadge(icon, colour, 24, 12, 10), 0, Qt::AlignVCenter);
+
+    auto* column = new QVBoxLayout;
+    column->setSpacing(4);
+    m_title = makeLine(title, AppFonts::text(13), AppColors::textSecondary, "statTitle");
+    m_value = makeLine(value, AppFonts::text(24, QFont::Bold), AppColors::textStrong, "statValue");
+    column->addWidget(m_title);
+    column->addWidget(m_value);
+    if (subtitle) {
+        m_subtitle = makeLine(*subtitle, AppFonts::text(12), AppColors::textMuted, "statSubtitle");
+        column->addWidget(m_subtitle);
+    }
+    row->addLayout(column, 1);
+}
+
+QString StatCard::title() const { return m_title->text(); }
+
+QString StatCard::value() const { return m_value->text(); }
+
+std::optional<QString> StatCard::subtitle() const {
+    return m_subtitle ? std::optional<QString>(m_subtitle->text()) : std::nullopt;
+}
