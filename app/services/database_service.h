@@ -1,6 +1,11 @@
 #pragma once
 
 #include "app/models/appointment_model.h"
+#include "app/models/charge_model.h"
+#include "app/models/inventory_model.h"
+#include "app/models/order_model.h"
+#include "app/models/product_model.h"
+#include "app/models/promotion_model.h"
 #include "app/models/salon_model.h"
 #include "app/models/team_member_model.h"
 #include "platform/async/stream.h"
@@ -59,6 +64,59 @@ public:
     // Empties both caches of clients' details. Called at sign-out, so that details read under
     // one account are never shown to the next one.
     static void clearUserCache();
+
+    // The one-shot operations below take their arguments by value: a task may outlive the
+    // caller's temporaries, and it never touches the service object after its first wait.
+
+    // --- Shop, stock and orders ---
+    // The salon's shop products, newest `createdAt` first.
+    async::Stream<QList<ProductModel>> getProducts(const QString& salonId) const;
+    // Stores a new product under a new id and returns that id.
+    QCoro::Task<QString> addProduct(ProductModel product) const;
+    // Updates the given keys of an existing product and no others.
+    QCoro::Task<> updateProduct(QString productId, firestore::Map data) const;
+    QCoro::Task<> deleteProduct(QString productId) const;
+    // The salon's stock items by name, by character code.
+    async::Stream<QList<InventoryModel>> getInventory(const QString& salonId) const;
+    QCoro::Task<> addInventoryItem(InventoryModel item) const;
+    QCoro::Task<> updateInventoryItem(QString itemId, firestore::Map data) const;
+    // The salon's orders created at or after the cut-off (all without one), newest first.
+    async::Stream<QList<OrderModel>> getSalonOrders(const QString& salonId,
+                                                    const std::optional<QDateTime>& cutoff) const;
+    // One transaction: the new status, and the products' stock when the order starts or stops
+    // holding it ("confirmed" and "delivered" hold). Several lines of one product move the sum of
+    // their quantities. A missing order or an unchanged status writes nothing.
+    QCoro::Task<> updateOrderStatus(QString orderId, QString status) const;
+    // One transaction, only for a delivered order: gives back the units of the returned
+    // products and cancels the order, recording the return's time and product ids.
+    QCoro::Task<> markOrderReturned(QString orderId, QStringList returnedProductIds) const;
+
+    // --- Promotions, review reward and charges ---
+    // The salon's promotions, newest first.
+    async::Stream<QList<PromotionModel>> getPromotions(const QString& salonId) const;
+    QCoro::Task<> addPromotion(PromotionModel promotion) const;
+    QCoro::Task<> deletePromotion(QString promotionId) const;
+    // Writes the given value; the stored one is not read.
+    QCoro::Task<> togglePromotionActive(QString promotionId, bool active) const;
+    // Switches every automatic promotion of the salon in one batch; the salon's own
+    // `aiPromosEnabled` is the caller's to write.
+    QCoro::Task<> setAiPromotionsActive(QString salonId, bool active) const;
+    // Replaces the salon's `googleReviewReward` map whole.
+    QCoro::Task<> updateGoogleReviewReward(QString salonId, firestore::Map reward) const;
+    // The salon's charges of one month (1 to 12) of one year, newest first.
+    async::Stream<QList<ChargeModel>> getCharges(const QString& salonId, int month, int year) const;
+    QCoro::Task<> addCharge(ChargeModel charge) const;
+    QCoro::Task<> deleteCharge(QString chargeId) const;
+
+    // --- Team changes ---
+    // Stores the member in its salon's team and returns it with the new id (without slots or
+    // photo, whatever the given record held).
+    QCoro::Task<TeamMemberModel> addTeamMember(TeamMemberModel member) const;
+    QCoro::Task<> updateTeamMember(QString salonId, QString memberId, firestore::Map data) const;
+    // One transaction: deletes the member and takes its name out of every service's
+    // `assignedMembers`, and its name and id out of every `memberPriority`. A missing member
+    // writes nothing.
+    QCoro::Task<> deleteTeamMember(QString salonId, QString memberId) const;
 
 private:
     QCoro::Task<std::optional<firestore::Map>> getCachedUserData(const QString& clientId) const;

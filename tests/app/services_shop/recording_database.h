@@ -1,0 +1,82 @@
+#pragma once
+
+#include "platform/firestore/embedded_backend.h"
+#include "platform/firestore/firestore.h"
+#include "support/run_task.h"
+
+#include <QStringList>
+#include <functional>
+#include <gtest/gtest.h>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace testing_support {
+
+// An in-memory database that records every commit, so that a test can tell "nothing written" and
+// "only this key written" apart from writes that happen to leave the same data. A hook can run
+// another writer's commit right after a given document was read, as a concurrent client would.
+class RecordingBackend final : public firestore::Backend {
+public:
+    std::vector<std::vector<firestore::Write>> commits;
+    // Runs once, right after the first read of the path.
+    std::map<QString, std::function<void()>> afterRead;
+
+    firestore::DocumentPtr lookup(const QString& path) override {
+        firestore::DocumentPtr doc = m_inner->lookup(path);
+        if (auto hook = afterRead.extract(path)) hook.mapped()();
+        return doc;
+    }
+    std::vector<firestore::DocumentPtr> runQuery(const firestore::QuerySpec& spec) override {
+        return m_inner->runQuery(spec);
+    }
+    int64_t runCount(const firestore::QuerySpec& spec) override { return m_inner->runCount(spec); }
+    void commit(const std::vector<firestore::Write>& writes,
+                const std::vector<ReadVersion>& reads = {}) override {
+        m_inner->commit(writes, reads);
+        commits.push_back(writes);  // only the commits that went through
+    }
+    Stop listenDocument(const QString& path, std::function<void(const firestore::DocumentPtr&)> onResult,
+                        std::function<void(const async::CloudError&)> onError) override {
+        return m_inner->listenDocument(path, std::move(onResult), std::move(onError));
+    }
+    Stop listenQuery(const firestore::QuerySpec& spec,
+                     std::function<void(const std::vector<firestore::DocumentPtr>&)> onResult,
+                     std::function<void(const async::CloudError&)> onError) override {
+        return m_inner->listenQuery(spec, std::move(onResult), std::move(onError));
+    }
+
+    firestore::EmbeddedBackend& inner() { return *m_inner; }
+
+    // The paths written by all recorded commits, in order.
+    QStringList writtenPaths() const {
+        QStringList paths;
+        for (const auto& commit : commits)
+            for (const auto& write : commit) paths << write.path;
+        return paths;
+    }
+
+private:
+    std::shared_ptr<firestore::EmbeddedBackend> m_inner = firestore::EmbeddedBackend::inMemory();
+};
+
+// A recording database installed as the application's client for one test. Data put by the test
+// itself is not recorded.
+class RecordingFixture : public ::testing::Test {
+protected:
+    void put(const QString& path, const firestore::Map& data) {
+        runTask(m_db.doc(path).set(data));
+        m_backend->commits.clear();
+    }
+    firestore::Map get(const QString& path) { return runTask(m_db.doc(path).get()).data(); }
+    bool exists(const QString& path) { return runTask(m_db.doc(path).get()).exists(); }
+    firestore::Value field(const QString& path, const QString& key) {
+        return runTask(m_db.doc(path).get()).get(key);
+    }
+
+    std::shared_ptr<RecordingBackend> m_backend = std::make_shared<RecordingBackend>();
+    firestore::Firestore m_db{m_backend};
+    firestore::ScopedFirestore m_scoped{m_db};
+};
+
+}  // namespace testing_support
