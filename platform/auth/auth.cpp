@@ -222,6 +222,7 @@ QCoro::Task<> AuthCore::useGroup(std::optional<QString> group) {
     if (group == m_group) co_return;
     m_group = group;
     m_store->setGroup(std::move(group));
+    ++m_epoch;  // a look at the previous group still under way must not win over this one
     co_await loadStoredSession();
 }
 
