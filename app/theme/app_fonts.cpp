@@ -1,6 +1,7 @@
 #include "app/theme/app_fonts.h"
 
-#include <QDirIterator>
+#include "app/bundled_fonts.h"
+
 #include <QFontDatabase>
 #include <QStringList>
 
@@ -14,7 +15,6 @@ QString firstAvailable(const QStringList& candidates, const QString& last) {
 }
 
 // Resolved once: asking the font database for its families on every font would be slow.
-// Registering the bundled fonts resolves again.
 struct Resolved {
     QString text;
     QString heading;
@@ -22,9 +22,9 @@ struct Resolved {
 
 Resolved resolve() {
     Resolved r;
-    r.text = firstAvailable({AppFonts::textFamily, QStringLiteral("Noto Sans"), QStringLiteral("DejaVu Sans")},
+    r.text = firstAvailable({fonts::textFamily, QStringLiteral("Noto Sans"), QStringLiteral("DejaVu Sans")},
                             QFontDatabase::systemFont(QFontDatabase::GeneralFont).family());
-    r.heading = firstAvailable({AppFonts::headingFamily, QStringLiteral("Noto Serif"), QStringLiteral("DejaVu Serif")},
+    r.heading = firstAvailable({fonts::headingFamily, QStringLiteral("Noto Serif"), QStringLiteral("DejaVu Serif")},
                                r.text);
     return r;
 }
@@ -36,16 +36,7 @@ Resolved& resolved() {
 
 }  // namespace
 
-void AppFonts::registerBundled() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    // The font resource may be compiled in under any prefix; look for font files everywhere.
-    QDirIterator it(QStringLiteral(":/"), {QStringLiteral("*.ttf"), QStringLiteral("*.otf")}, QDir::Files,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) QFontDatabase::addApplicationFont(it.next());
-    resolved() = resolve();
-}
+void AppFonts::reload() { resolved() = resolve(); }
 
 QString AppFonts::resolvedTextFamily() { return resolved().text; }
 

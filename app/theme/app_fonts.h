@@ -3,16 +3,13 @@
 #include <QFont>
 #include <QString>
 
-// The application's two type faces: Plus Jakarta Sans for text, Playfair Display for headings.
-// Both are bundled as resources; where a face is missing the closest installed one stands in,
+// The application's two type faces: Plus Jakarta Sans for text, Playfair Display for headings
+// (bundled, see bundled_fonts.h). Where a face is missing the closest installed one stands in,
 // so the window never falls back to a random system face.
 class AppFonts {
 public:
-    static inline const QString textFamily = QStringLiteral("Plus Jakarta Sans");
-    static inline const QString headingFamily = QStringLiteral("Playfair Display");
-
-    // Registers every font file found in the application's resources; later calls do nothing.
-    static void registerBundled();
+    // Looks the families up again, after fonts were registered.
+    static void reload();
 
     // The family that will really be used for text / headings (the bundled face or its stand-in).
     static QString resolvedTextFamily();

@@ -1,5 +1,6 @@
 #include "app/theme/app_theme.h"
 
+#include "app/bundled_fonts.h"
 #include "app/theme/app_colors.h"
 #include "app/theme/app_fonts.h"
 
@@ -48,6 +49,8 @@ QLineEdit:disabled, QTextEdit:disabled, QPlainTextEdit:disabled, QSpinBox:disabl
 QDoubleSpinBox:disabled, QDateEdit:disabled, QTimeEdit:disabled, QComboBox:disabled {
     background: @hover@; color: @textMuted@; border-color: @border@;
 }
+QComboBox::drop-down, QDateEdit::drop-down { border: none; width: 28px; }
+QComboBox::down-arrow, QDateEdit::down-arrow { image: url(:/theme/chevron_down.svg); width: 12px; height: 12px; }
 QComboBox QAbstractItemView {
     background: #FFFFFF; border: 1px solid @border@; outline: none; padding: 4px;
     selection-background-color: @brandTint@; selection-color: @text@;
@@ -138,7 +141,8 @@ QString appStyleSheet(const ColorScheme& s) {
 }
 
 void applyTheme(QApplication& app) {
-    AppFonts::registerBundled();
+    fonts::registerBundled();
+    AppFonts::reload();
     app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     const ColorScheme& scheme = appColorScheme();
     app.setPalette(appPalette(scheme));

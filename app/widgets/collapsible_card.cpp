@@ -2,6 +2,7 @@
 
 #include "app/theme/app_colors.h"
 #include "app/theme/app_fonts.h"
+#include "app/widgets/directional_label.h"
 #include "app/widgets/line_icons.h"
 
 #include <QHBoxLayout>
@@ -42,11 +43,7 @@ CollapsibleCard::CollapsibleCard(const QString& title, QWidget* parent, const Ca
     m_headerRow = new QHBoxLayout(m_header);
     m_headerRow->setContentsMargins(14, 12, 14, 12);
     m_headerRow->setSpacing(12);
-    m_title = new QLabel(title);
-    m_title->setFont(AppFonts::text(16, QFont::DemiBold));
-    QPalette palette = m_title->palette();
-    palette.setColor(QPalette::WindowText, AppColors::textStrong);
-    m_title->setPalette(palette);
+    m_title = makeLabel(title, AppFonts::text(16, QFont::DemiBold), AppColors::textStrong, QStringLiteral("collapsibleTitle"));
     m_headerRow->addWidget(m_title);
     m_headerRow->addStretch(1);
     m_chevron = new QLabel;

@@ -5,6 +5,7 @@
 #include "app/theme/style_roles.h"
 #include "app/widgets/card_frame.h"
 #include "app/widgets/desktop_dialog.h"
+#include "app/widgets/directional_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,14 +16,8 @@ namespace {
 
 constexpr int kConfirmWidth = 420;
 
-QLabel* makeLabel(const QString& text, const QFont& font, const QColor& colour, const char* name) {
-    auto* label = new QLabel(text);
-    label->setObjectName(QLatin1String(name));
+QLabel* wrapping(QLabel* label) {
     label->setWordWrap(true);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
     return label;
 }
 
@@ -36,8 +31,10 @@ QCoro::Task<std::optional<bool>> showConfirmDialog(QWidget* window, const QStrin
         auto* column = new QVBoxLayout(card);
         column->setContentsMargins(24, 22, 24, 18);
         column->setSpacing(10);
-        column->addWidget(makeLabel(title, AppFonts::text(18, QFont::DemiBold), AppColors::textStrong, "confirmTitle"));
-        column->addWidget(makeLabel(text, AppFonts::text(14), AppColors::textSecondary, "confirmText"));
+        column->addWidget(wrapping(makeLabel(title, AppFonts::text(18, QFont::DemiBold), AppColors::textStrong,
+                                             QStringLiteral("confirmTitle"))));
+        column->addWidget(wrapping(makeLabel(text, AppFonts::text(14), AppColors::textSecondary,
+                                             QStringLiteral("confirmText"))));
         column->addSpacing(10);
 
         auto* buttons = new QHBoxLayout;

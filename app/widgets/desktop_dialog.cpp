@@ -3,6 +3,7 @@
 #include "app/theme/app_colors.h"
 #include "app/theme/app_fonts.h"
 #include "app/widgets/card_frame.h"
+#include "app/widgets/directional_label.h"
 #include "app/widgets/line_icons.h"
 
 #include <QEvent>
@@ -30,13 +31,9 @@ public:
         auto* titleRow = new QHBoxLayout(m_titleBar);
         titleRow->setContentsMargins(kBodySpacing, 14, 14, 14);
         titleRow->setSpacing(12);
-        auto* titleLabel = new QLabel(title);
-        titleLabel->setObjectName(QStringLiteral("dialogTitle"));
-        titleLabel->setFont(AppFonts::text(18, QFont::DemiBold));
+        auto* titleLabel =
+            makeLabel(title, AppFonts::text(18, QFont::DemiBold), AppColors::textStrong, QStringLiteral("dialogTitle"));
         titleLabel->setWordWrap(true);
-        QPalette titlePalette = titleLabel->palette();
-        titlePalette.setColor(QPalette::WindowText, AppColors::textStrong);
-        titleLabel->setPalette(titlePalette);
         titleRow->addWidget(titleLabel, 1);
 
         auto* close = new QToolButton;

@@ -19,7 +19,7 @@ ErrorView::ErrorView(const QString& message, QWidget* parent) : QWidget(parent) 
     QPalette palette = m_label->palette();
     palette.setColor(QPalette::WindowText, AppColors::textSecondary);
     m_label->setPalette(palette);
-    layout->addWidget(m_label, 0, Qt::AlignCenter);
+    layout->addWidget(m_label);
 }
 
 ErrorView::ErrorView(const QString& heading, const QString& detail, QWidget* parent)

@@ -46,7 +46,9 @@ FloatingMessage* FloatingMessage::current(QWidget* w) {
 void FloatingMessage::place() {
     QWidget* host = parentWidget();
     const int available = std::max(0, std::min(kMaxWidth, host->width() - 2 * kSideMargin));
-    const int natural = sizeHint().width();
+    // A wrapping label under-reports its width: measure the text on one line.
+    const QMargins m = layout()->contentsMargins();
+    const int natural = m_label->fontMetrics().horizontalAdvance(m_label->text()) + m.left() + m.right() + 2;
     const int width = std::min(natural, available);
     const int height = heightForWidth(width) > 0 ? heightForWidth(width) : sizeHint().height();
     setGeometry((host->width() - width) / 2, host->height() - kBottomMargin - height, width, height);

@@ -2,25 +2,12 @@
 
 #include "app/theme/app_colors.h"
 #include "app/theme/app_fonts.h"
+#include "app/widgets/directional_label.h"
 #include "app/widgets/icon_badge.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
-
-namespace {
-
-QLabel* makeLine(const QString& text, const QFont& font, const QColor& colour, const char* name) {
-    auto* label = new QLabel(text);
-    label->setObjectName(QLatin1String(name));
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-    return label;
-}
-
-}  // namespace
 
 StatCard::StatCard(const QString& title, const QString& value, const QIcon& icon, const QColor& colour,
                    const std::optional<QString>& subtitle, QWidget* parent)
@@ -32,12 +19,12 @@ StatCard::StatCard(const QString& title, const QString& value, const QIcon& icon
 
     auto* column = new QVBoxLayout;
     column->setSpacing(4);
-    m_title = makeLine(title, AppFonts::text(13), AppColors::textSecondary, "statTitle");
-    m_value = makeLine(value, AppFonts::text(24, QFont::Bold), AppColors::textStrong, "statValue");
+    m_title = makeLabel(title, AppFonts::text(13), AppColors::textSecondary, QStringLiteral("statTitle"));
+    m_value = makeLabel(value, AppFonts::text(24, QFont::Bold), AppColors::textStrong, QStringLiteral("statValue"));
     column->addWidget(m_title);
     column->addWidget(m_value);
     if (subtitle) {
-        m_subtitle = makeLine(*subtitle, AppFonts::text(12), AppColors::textMuted, "statSubtitle");
+        m_subtitle = makeLabel(*subtitle, AppFonts::text(12), AppColors::textMuted, QStringLiteral("statSubtitle"));
         column->addWidget(m_subtitle);
     }
     row->addLayout(column, 1);

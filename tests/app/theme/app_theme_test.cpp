@@ -1,3 +1,4 @@
+#include "app/bundled_fonts.h"
 #include "app/theme/app_colors.h"
 #include "app/theme/app_fonts.h"
 #include "app/theme/app_theme.h"
@@ -6,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QIcon>
 #include <QFontDatabase>
 #include <QImage>
 #include <QLabel>
@@ -53,6 +56,20 @@ TEST_F(AppThemeTest, SheetIsCompleteAndParsesWithoutWarnings) {
     EXPECT_EQ(qApp->palette().color(QPalette::Window), AppColors::pageBackground);
 }
 
+TEST_F(AppThemeTest, DropDownsDrawTheirArrow) {
+    // A styled drop-down button draws no arrow of its own: the sheet's image must load.
+    EXPECT_FALSE(QIcon(QStringLiteral(":/theme/chevron_down.svg")).pixmap(12, 12).isNull());
+    QComboBox combo;
+    combo.addItem(QStringLiteral("Coiffure"));
+    combo.resize(200, 40);
+    const QImage image = combo.grab().toImage();
+    int dark = 0;
+    for (int x = image.width() - 28; x < image.width(); ++x)
+        for (int y = 0; y < image.height(); ++y)
+            if (qGray(image.pixel(x, y)) < 160) ++dark;
+    EXPECT_GT(dark, 3);
+}
+
 TEST_F(AppThemeTest, ButtonVariantsAreFilledWithTheirColour) {
     struct Case {
         ButtonVariant variant;
@@ -72,11 +89,11 @@ TEST_F(AppThemeTest, ButtonVariantsAreFilledWithTheirColour) {
     }
 }
 
-TEST_F(AppThemeTest, FontsResolveToInstalledFamiliesAndHeadingsUseTheirFace) {
-    const QStringList families = QFontDatabase::families();
-    EXPECT_TRUE(families.contains(AppFonts::resolvedTextFamily(), Qt::CaseInsensitive));
-    EXPECT_TRUE(families.contains(AppFonts::resolvedHeadingFamily(), Qt::CaseInsensitive));
-    EXPECT_EQ(qApp->font().family(), AppFonts::resolvedTextFamily());
+TEST_F(AppThemeTest, BundledFacesServeTextAndHeadings) {
+    EXPECT_EQ(AppFonts::resolvedTextFamily(), fonts::textFamily);
+    EXPECT_EQ(AppFonts::resolvedHeadingFamily(), fonts::headingFamily);
+    EXPECT_EQ(qApp->font().family(), fonts::textFamily);
+    EXPECT_EQ(AppFonts::heading().family(), fonts::headingFamily);
 
     QLabel heading(QStringLiteral("Titre"));
     setTextRole(&heading, TextRole::Heading);

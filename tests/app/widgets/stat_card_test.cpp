@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QLayout>
 #include <QPainter>
 
 namespace {
@@ -53,6 +54,22 @@ TEST(StatCardTest, IconIsTintedOnItsColourAtTenPercent) {
     EXPECT_NEAR(tint.red(), 255 - 0.1 * (255 - green.red()), 2);
     EXPECT_NEAR(tint.blue(), 255 - 0.1 * (255 - green.blue()), 2);
     EXPECT_EQ(image.pixelColor(badge.center()), green);
+}
+
+TEST(StatCardTest, TextsStartAtTheLeadingSideInRightToLeft) {
+    // Figures and French fallbacks are left-to-right text; they must still hug the icon side.
+    StatCard card(QStringLiteral("Clients"), QStringLiteral("48"), squareIcon(), Qt::blue);
+    card.resize(320, 110);
+    card.setLayoutDirection(Qt::RightToLeft);
+    card.show();
+    auto* value = card.findChild<QLabel*>(QStringLiteral("statValue"));
+    QWidget* badge = card.findChildren<QWidget*>().front();
+    EXPECT_GT(badge->x(), value->x());
+    EXPECT_TRUE(value->alignment() & Qt::AlignRight);
+    card.setLayoutDirection(Qt::LeftToRight);
+    card.layout()->activate();
+    EXPECT_TRUE(value->alignment() & Qt::AlignLeft);
+    EXPECT_LT(badge->x(), value->x());
 }
 
 }  // namespace

@@ -1,0 +1,25 @@
+#include "app/widgets/directional_label.h"
+
+#include <QEvent>
+
+DirectionalLabel::DirectionalLabel(const QString& text, QWidget* parent) : QLabel(text, parent) { followDirection(); }
+
+void DirectionalLabel::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LayoutDirectionChange) followDirection();
+    QLabel::changeEvent(event);
+}
+
+DirectionalLabel* makeLabel(const QString& text, const QFont& font, const QColor& colour, const QString& objectName) {
+    auto* label = new DirectionalLabel(text);
+    label->setObjectName(objectName);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+    return label;
+}
+
+void DirectionalLabel::followDirection() {
+    const Qt::Alignment side = layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;
+    setAlignment(Qt::AlignAbsolute | side | (alignment() & Qt::AlignVertical_Mask));
+}
