@@ -18,10 +18,11 @@ std::shared_ptr<const AppLocalizations>& current() {
 AppLocalizations::AppLocalizations(QString languageCode) : m_languageCode(std::move(languageCode)) {}
 
 void AppLocalizations::load() {
-    // The path is built only from one of the four known codes, never from other input.
+    // The files are compiled into the program (assets/lang/<code>.json as :/lang/<code>.json); the
+    // path is built only from one of the four known codes, never from other input.
     if (!supported_languages::contains(m_languageCode))
         throw std::runtime_error("unsupported language: " + m_languageCode.toStdString());
-    QFile file(QStringLiteral(":/assets/lang/%1.json").arg(m_languageCode));
+    QFile file(QStringLiteral(":/lang/%1.json").arg(m_languageCode));
     if (!file.open(QIODevice::ReadOnly))
         throw std::runtime_error("missing translation file: " + file.fileName().toStdString());
     const auto json = nlohmann::json::parse(file.readAll().toStdString(), nullptr, false);

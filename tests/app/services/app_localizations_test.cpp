@@ -14,7 +14,7 @@ protected:
 };
 
 std::set<std::string> keysOf(const QString& code) {
-    QFile f(QStringLiteral(":/assets/lang/%1.json").arg(code));
+    QFile f(QStringLiteral(":/lang/%1.json").arg(code));
     EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << code.toStdString();
     const auto json = nlohmann::json::parse(f.readAll().toStdString());
     std::set<std::string> keys;
