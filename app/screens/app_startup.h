@@ -1,0 +1,11 @@
+#pragma once
+
+#include <qcoro/qcorotask.h>
+
+class QMainWindow;
+
+// The application's start-up, in this order: the cloud app with the options of the settings
+// file, app attestation (its failure ignored), the main window's preparation (shown without
+// holding up start-up), and last the root view inside the application-wide state container.
+// When the cloud app cannot start, start-up stops there with a console line.
+QCoro::Task<> startApplication(QMainWindow* window);

@@ -1,0 +1,93 @@
+#include "app/screens/desktop_shell.h"
+
+#include "app/providers/auth_providers.h"
+#include "app/providers/desktop_nav_provider.h"
+#include "app/screens/shell_sections.h"
+#include "app/screens/sidebar.h"
+#include "app/screens/sign_out.h"
+#include "app/services/app_localizations.h"
+#include "app/widgets/confirm_dialog.h"
+#include "platform/state/container.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+DesktopShell::DesktopShell(state::Container& container, QWidget* parent)
+    : QWidget(parent), m_container(container), m_watch(container, this) {
+    setObjectName(QStringLiteral("desktopShell"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+
+    m_sidebar = new Sidebar([this](int n) { selectSection(n); }, [this] { confirmSignOut(); });
+    m_stack = new QStackedWidget;
+    // One empty page per section; a section's view moves into its page when first selected.
+    for (int n = 0; n < kSectionCount; ++n) {
+        auto* page = new QWidget;
+        auto* layout = new QVBoxLayout(page);
+        layout->setContentsMargins(0, 0, 0, 0);
+        m_stack->addWidget(page);
+    }
+    row->addWidget(m_sidebar);
+    row->addWidget(m_stack, 1);
+    selectSection(0);
+
+    // Only requests made while the shell is shown count: one written before it existed stays.
+    m_watch.listen(desktopNavProvider, [this](const std::optional<int>& request) { applyNavRequest(request); });
+    m_watch.listen(activeTeamMemberProvider, [this](const auto&) { showDisplayName(); });
+    m_watch.listen(userModelProvider, [this](const auto&) { showDisplayName(); });
+    showDisplayName();
+}
+
+void DesktopShell::selectSection(int section) {
+    if (section < 0 || section >= kSectionCount) return;
+    m_selected = section;
+    m_visited.insert(section);
+    QWidget*& view = m_views.at(static_cast<size_t>(section));
+    if (!view) {
+        view = buildSectionView(section, m_container);
+        m_stack->widget(section)->layout()->addWidget(view);
+    }
+    m_stack->setCurrentIndex(section);
+    m_sidebar->setSelected(section);
+}
+
+void DesktopShell::applyNavRequest(const std::optional<int>& request) {
+    // Outside 0..14 the request is ignored and left where it is.
+    if (!request || *request < 0 || *request >= kSectionCount) return;
+    selectSection(*request);
+    m_container.set(desktopNavProvider, std::nullopt);
+}
+
+void DesktopShell::showDisplayName() {
+    // The member at the desk, else the account's full name (even an empty one), else "owner".
+    // A record still loading for the first time, or failed before any value, is no user; a
+    // record kept through a reload or a later failure still counts.
+    const std::optional<TeamMemberModel> member = m_container.read(activeTeamMemberProvider);
+    const std::optional<UserModel> user = m_container.read(userModelProvider).valueOr(std::nullopt);
+    if (member) m_sidebar->setDisplayName(member->name());
+    else if (user) m_sidebar->setDisplayName(user->fullName());
+    else m_sidebar->setDisplayName(AppLocalizations::text(QStringLiteral("owner"), QStringLiteral("Propriétaire")));
+}
+
+QCoro::Task<> DesktopShell::confirmSignOut() {
+    QPointer self(this);
+    const QString title = AppLocalizations::text(QStringLiteral("logout_title"), QStringLiteral("Déconnexion"));
+    const QString text =
+        AppLocalizations::text(QStringLiteral("logout_confirm"), QStringLiteral("Voulez-vous vous déconnecter ?"));
+    const QString cancel = AppLocalizations::text(QStringLiteral("common_cancel"), QStringLiteral("Annuler"));
+    const QString confirm = logoutItem.text();
+    QCoro::Task<std::optional<bool>> question =
+        showConfirmDialog(window(), title, text, cancel, confirm, /*destructive=*/true);
+    const std::optional<bool> confirmed = co_await std::move(question);
+    if (!self || confirmed != true) co_return;
+    signOutOwner(m_container);
+}
+
+void DesktopShell::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) showDisplayName();
+    QWidget::changeEvent(event);
+}
