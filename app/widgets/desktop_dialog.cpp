@@ -29,7 +29,8 @@ public:
 
         m_titleBar = new QWidget;
         auto* titleRow = new QHBoxLayout(m_titleBar);
-        titleRow->setContentsMargins(kBodySpacing, 14, 14, 14);
+        // Same margin on both sides: layouts mirror their items but not their margins.
+        titleRow->setContentsMargins(kBodySpacing, 14, kBodySpacing, 14);
         titleRow->setSpacing(12);
         auto* titleLabel =
             makeLabel(title, AppFonts::text(18, QFont::DemiBold), AppColors::textStrong, QStringLiteral("dialogTitle"));
@@ -40,10 +41,10 @@ public:
         close->setObjectName(QStringLiteral("dialogCloseButton"));
         close->setIcon(lineIcon(LineGlyph::Close, AppColors::textSecondary, 22));
         close->setIconSize(QSize(22, 22));
-        close->setFixedSize(36, 36);
+        close->setFixedSize(32, 32);
         close->setCursor(Qt::PointingHandCursor);
         close->setAutoRaise(true);
-        close->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 18px; background: transparent; }"
+        close->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 16px; background: transparent; }"
                                             "QToolButton:hover { background: %1; }")
                                  .arg(AppColors::hover.name()));
         QObject::connect(close, &QToolButton::clicked, close, std::move(onClose));

@@ -187,6 +187,24 @@ TEST_F(DesktopDialogTest, TabKeepsTheFocusInsideTheDialog) {
     EXPECT_EQ(runTask(std::move(task)), std::nullopt);
 }
 
+TEST_F(DesktopDialogTest, TitleBarMirrorsInRightToLeft) {
+    for (Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        window->setLayoutDirection(direction);
+        auto task = open();
+        QWidget* card = top()->card();
+        auto* title = card->findChild<QLabel*>(QStringLiteral("dialogTitle"));
+        const QPoint close = closeButton()->mapTo(card, closeButton()->rect().center());
+        const QRect titleRect(title->mapTo(card, QPoint()), title->size());
+        EXPECT_EQ(close.x() < titleRect.left(), direction == Qt::RightToLeft);
+        // The title's text hugs the leading edge, 24 from the card's side either way.
+        EXPECT_TRUE(title->alignment() & (direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft));
+        const int leadingGap = direction == Qt::RightToLeft ? card->width() - titleRect.right() - 1 : titleRect.left();
+        EXPECT_EQ(leadingGap, 24);
+        handle.close();
+        EXPECT_EQ(runTask(std::move(task)), std::nullopt);
+    }
+}
+
 TEST_F(DesktopDialogTest, ClosingTheWindowEndsTheDialogWithNoAnswer) {
     auto task = open();
     window.reset();
