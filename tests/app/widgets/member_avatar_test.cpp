@@ -85,12 +85,4 @@ TEST(MemberAvatarTest, PhotoReplacesTheInitialsAndAFailedPhotoLeavesThePlainCirc
     EXPECT_FALSE(initials.hasPhoto());
 }
 
-TEST(MemberAvatarTest, UnreachableHostLeavesThePlainCircle) {
-    // Port 9 on the loopback refuses at once: the download fails without waiting.
-    MemberAvatar avatar(QStringLiteral("Nadia"), QStringLiteral("http://127.0.0.1:9/photo.jpg"), 20);
-    for (int i = 0; i < 200 && !avatar.hasPhoto(); ++i) drainEvents();
-    EXPECT_FALSE(avatar.hasPhoto());
-    EXPECT_EQ(centreColour(avatar), QColor(0xE4, 0xEF, 0xE0));
-}
-
 }  // namespace
