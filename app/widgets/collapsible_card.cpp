@@ -18,6 +18,7 @@ CollapsibleHeader::CollapsibleHeader(QWidget* parent) : QAbstractButton(parent) 
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setAttribute(Qt::WA_Hover);  // repaint the hover fill on enter and leave
 }
 
 QSize CollapsibleHeader::sizeHint() const { return layout() ? layout()->sizeHint() : QSize(); }
@@ -39,7 +40,6 @@ CollapsibleCard::CollapsibleCard(const QString& title, QWidget* parent, const Ca
 
     m_header = new CollapsibleHeader;
     m_header->setObjectName(QStringLiteral("collapsibleHeader"));
-    m_header->setAttribute(Qt::WA_Hover);
     m_headerRow = new QHBoxLayout(m_header);
     m_headerRow->setContentsMargins(14, 12, 14, 12);
     m_headerRow->setSpacing(12);

@@ -11,6 +11,8 @@
 namespace {
 // Space kept free around a card when the window is small.
 constexpr int kEdgeMargin = 16;
+// The dimmed barrier: black at 54 %.
+constexpr QColor kBarrier(0, 0, 0, 138);
 }  // namespace
 
 void DialogCompletion::finish() {
@@ -105,7 +107,7 @@ bool DialogOverlay::eventFilter(QObject* watched, QEvent* event) {
 
 void DialogOverlay::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.fillRect(rect(), QColor(0, 0, 0, 138));  // black at 54 %
+    p.fillRect(rect(), kBarrier);
 }
 
 void DialogOverlay::mousePressEvent(QMouseEvent* event) {
