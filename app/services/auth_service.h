@@ -34,6 +34,15 @@ public:
     // The user record of uid, or none; never fails.
     QCoro::Task<std::optional<UserModel>> getUserModel(QString uid) const;
 
+    // --- Account deletion ---
+    // Deletes the signed-in owner's data (user document, bookings, notifications, points, the
+    // salon with its team, appointments, promotions, charges, reviews, waiting list and stock,
+    // the conversations with their messages, the profile photo), then the account itself. Fails
+    // with "Non connecté" without a user, and with "requires-recent-login", deleting nothing,
+    // when the sign-in is too old for the identity service to accept the deletion. Deletes in
+    // batches of at most 500 documents.
+    QCoro::Task<> deleteAccount() const;
+
 private:
     friend struct AuthServiceTestAccess;
 
