@@ -148,6 +148,13 @@ TEST_F(DesktopDialogTest, TallBodyScrollsUnderAFixedTitleBar) {
     scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
     EXPECT_TRUE(close->isVisible());
     EXPECT_TRUE(card->rect().contains(close->mapTo(card, close->rect().center())));
+
+    // The window shrinks to its minimum: the barrier and the card follow.
+    window->resize(1024, 700);
+    drainEvents();
+    EXPECT_EQ(top()->geometry(), central()->rect());
+    EXPECT_LE(card->height(), static_cast<int>(700 * 0.85));
+    EXPECT_TRUE(central()->rect().contains(card->geometry()));
     QTest::mouseClick(close, Qt::LeftButton);
     EXPECT_EQ(runTask(std::move(task)), std::nullopt);
 }

@@ -55,8 +55,8 @@ TEST_F(FloatingMessageTest, ANewMessageReplacesTheShownOneAndKeepsItsOwnFourSeco
 }
 
 TEST_F(FloatingMessageTest, LetsClicksThroughAndStaysInsideANarrowWindow) {
-    window->resize(1024, 700);
     showFloatingMessage(window.get(), QString(300, QLatin1Char('x')) + QStringLiteral(" fin"));
+    window->resize(1024, 700);
     drainEvents();
     FloatingMessage* message = FloatingMessage::current(window.get());
     EXPECT_TRUE(message->testAttribute(Qt::WA_TransparentForMouseEvents));
