@@ -74,7 +74,9 @@ QWidget* infoBullet(const QString& text) {
 
 QCoro::Task<> showForgotPasswordDialog(QWidget* window, PasswordResetSender send) {
     QPointer<QWidget> host(window);
-    co_await openDialog<std::monostate>(window, kForgotWidth, [host, send](DialogHandle<> handle) {
+    // The builder and the dialog's task are named: g++ 12 destroys temporaries of a co_await
+    // expression twice.
+    std::function<QWidget*(DialogHandle<>)> build = [host, send](DialogHandle<> handle) {
         QVBoxLayout* column = nullptr;
         CardFrame* card = dialogCard(column);
         auto* title = paragraph(QStringLiteral("Réinitialiser le mot de passe"), AppFonts::text(18, QFont::DemiBold),
@@ -102,11 +104,13 @@ QCoro::Task<> showForgotPasswordDialog(QWidget* window, PasswordResetSender send
             sendReset(host, handle, send, address);
         });
         return card;
-    });
+    };
+    QCoro::Task<std::optional<std::monostate>> dialog = openDialog<std::monostate>(window, kForgotWidth, build);
+    co_await std::move(dialog);
 }
 
 QCoro::Task<> showCreateAccountInfoDialog(QWidget* window) {
-    co_await openDialog<std::monostate>(window, kInfoWidth, [](DialogHandle<> handle) {
+    std::function<QWidget*(DialogHandle<>)> build = [](DialogHandle<> handle) {
         QVBoxLayout* column = nullptr;
         CardFrame* card = dialogCard(column);
 
@@ -141,5 +145,7 @@ QCoro::Task<> showCreateAccountInfoDialog(QWidget* window) {
         column->addWidget(understood, 0, Qt::AlignRight);
         QObject::connect(understood, &QPushButton::clicked, card, [handle] { handle.close(); });
         return card;
-    });
+    };
+    QCoro::Task<std::optional<std::monostate>> dialog = openDialog<std::monostate>(window, kInfoWidth, build);
+    co_await std::move(dialog);
 }

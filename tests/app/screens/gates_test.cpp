@@ -1,10 +1,15 @@
 #include "app/providers/auth_providers.h"
+#include "app/providers/desktop_nav_provider.h"
+#include "app/providers/locale_provider.h"
 #include "app/screens/account_unavailable_view.h"
 #include "app/screens/auth_gates.h"
 #include "app/screens/corvane_desktop_app.h"
 #include "app/screens/desktop_shell.h"
 #include "app/screens/force_update_screen.h"
 #include "app/screens/login_screen.h"
+#include "app/screens/section_placeholder.h"
+#include "app/screens/sidebar.h"
+#include "app/widgets/dialog_overlay.h"
 #include "app/widgets/error_view.h"
 #include "app/widgets/loading_view.h"
 #include "screen_world.h"
@@ -133,6 +138,91 @@ TEST_F(GatesTest, WithoutAUserRecordTheOwnerCanRetryOrSignOut) {
     QTest::mouseClick(unavailable->findChild<QPushButton*>(QStringLiteral("accountSignOut")), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([this] { return shownAs<LoginScreen>() != nullptr; }, 10000));
     EXPECT_FALSE(signedIn());
+}
+
+// Signed in as the owner, with the shell on screen.
+class SignedInShellTest : public GatesTest {
+protected:
+    void SetUp() override {
+        GatesTest::SetUp();
+        putUserRecord(QStringLiteral("owner"));
+        signInDirectly();
+        start();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return shownAs<DesktopShell>() != nullptr; }, 10000));
+        shell = shownAs<DesktopShell>();
+    }
+    QPushButton* dialogButton(const char* name) const {
+        DialogOverlay* top = DialogOverlay::topmost(const_cast<QMainWindow*>(&window));
+        return top ? top->findChild<QPushButton*>(QLatin1String(name)) : nullptr;
+    }
+
+    DesktopShell* shell = nullptr;
+};
+
+TEST_F(SignedInShellTest, SignOutWaitsForTheConfirmation) {
+    runTask(container.notifier(localeProvider).setLocale(QStringLiteral("fr")));
+    shell->selectSection(9);
+    for (bool cancelByBarrier : {false, true}) {
+        QTest::mouseClick(shell->sidebar()->logoutEntry(), Qt::LeftButton);
+        drainEvents();
+        ASSERT_NE(dialogButton("confirmCancelButton"), nullptr);
+        if (cancelByBarrier) QTest::mouseClick(DialogOverlay::topmost(&window), Qt::LeftButton, {}, QPoint(4, 4));
+        else QTest::mouseClick(dialogButton("confirmCancelButton"), Qt::LeftButton);
+        settle();
+        EXPECT_EQ(DialogOverlay::topmost(&window), nullptr);
+        EXPECT_TRUE(signedIn());
+        EXPECT_EQ(shownAs<DesktopShell>(), shell);
+        EXPECT_EQ(shell->selectedSection(), 9);
+    }
+
+    QTest::mouseClick(shell->sidebar()->logoutEntry(), Qt::LeftButton);
+    drainEvents();
+    EXPECT_EQ(dialogButton("confirmAcceptButton")->text(), QStringLiteral("Déconnexion"));
+    QTest::mouseClick(dialogButton("confirmAcceptButton"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return shownAs<LoginScreen>() != nullptr; }, 10000));
+    EXPECT_FALSE(signedIn());
+    EXPECT_EQ(shownAs<LoginScreen>()->errorText(), std::nullopt);
+}
+
+TEST_F(SignedInShellTest, TheDisplayNameIsTheMemberAtTheDeskElseTheAccountsName) {
+    EXPECT_EQ(shell->sidebar()->displayName(), QStringLiteral("Salma Idrissi"));
+
+    TeamMemberModel::Fields karim;
+    karim.name = QStringLiteral("Karim");
+    container.set(activeTeamMemberProvider, TeamMemberModel(karim));
+    EXPECT_EQ(shell->sidebar()->displayName(), QStringLiteral("Karim"));
+    container.set(activeTeamMemberProvider, std::nullopt);
+
+    // An empty full name is still the account's name.
+    putUserRecord(QStringLiteral("owner"), QString());
+    container.invalidate(userModelProvider);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return shell->sidebar()->displayName().isEmpty(); }, 10000));
+    EXPECT_EQ(shownAs<DesktopShell>(), shell) << "the shell stays while the record loads again";
+}
+
+TEST_F(SignedInShellTest, ArabicMirrorsTheWindowAndRelabelsItKeepingTheShell) {
+    shell->selectSection(6);
+    QWidget* clients = shell->sectionView(6);
+    const auto sidebarLeft = [this] { return shell->sidebar()->mapTo(&window, QPoint(0, 0)).x(); };
+    EXPECT_EQ(sidebarLeft(), 0);
+
+    runTask(container.notifier(localeProvider).setLocale(QStringLiteral("ar")));
+    settle();
+    EXPECT_EQ(QApplication::layoutDirection(), Qt::RightToLeft);
+    EXPECT_EQ(shell->layoutDirection(), Qt::RightToLeft);
+    EXPECT_GT(sidebarLeft(), window.width() / 2) << "the sidebar moves to the right edge";
+    EXPECT_EQ(shell->sidebar()->item(0)->text(), QStringLiteral("لوحة التحكم"));
+    EXPECT_EQ(qobject_cast<SectionPlaceholder*>(clients)->title(), QStringLiteral("عملائي"));
+    EXPECT_EQ(shownAs<DesktopShell>(), shell);
+    EXPECT_EQ(shell->sectionView(6), clients);
+    EXPECT_EQ(shell->selectedSection(), 6);
+
+    runTask(container.notifier(localeProvider).setLocale(QStringLiteral("fr")));
+    settle();
+    EXPECT_EQ(QApplication::layoutDirection(), Qt::LeftToRight);
+    EXPECT_EQ(sidebarLeft(), 0);
+    EXPECT_EQ(shell->sidebar()->item(0)->text(), QStringLiteral("Dashboard"));
+    EXPECT_EQ(qobject_cast<SectionPlaceholder*>(clients)->title(), QStringLiteral("Mes clients"));
 }
 
 }  // namespace

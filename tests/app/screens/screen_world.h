@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/services/app_localizations.h"
 #include "app/services/auth_test_world.h"
 #include "platform/auth/identity_backend.h"
 #include "platform/channel/registry.h"
@@ -85,6 +86,10 @@ public:
     ~ScreenWorld() {
         window.setCentralWidget(nullptr);
         drainEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // The root view sets the language process-wide; the next test starts from none.
+        AppLocalizations::setCurrent(nullptr);
+        QApplication::setLayoutDirection(Qt::LeftToRight);
         channel::Registry::setInstance(nullptr);
         prefs::Preferences::setInstance(nullptr);
         auth::Auth::setInstance(nullptr);
