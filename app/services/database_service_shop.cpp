@@ -40,7 +40,7 @@ struct StockMove {
     int64_t units = 0;
 };
 
-// The counted lines of the order (a text product id, at least one unit), restricted to the
+// The counted lines of the order (a product id, at least one unit), restricted to the
 // products in `only` when it is given. Lines without `quantity` count none here: they never held
 // stock. A malformed line (not a map, an id that is not text, a quantity that is not a number)
 // throws, which fails the transaction before it writes.
@@ -51,7 +51,9 @@ std::vector<StockMove> orderedUnits(const DocumentSnapshot& order, const QSet<QS
         const FieldReader item(line, QStringLiteral("order line"));
         const QString productId = item.text(QStringLiteral("productId"));
         const int quantity = item.truncated(QStringLiteral("quantity"), 0);
-        if (productId.isEmpty() || quantity < 1) continue;
+        // An id is one segment: order lines come from clients, and an id with a slash would
+        // reach a document below another product instead of naming a product.
+        if (productId.isEmpty() || productId.contains(u'/') || quantity < 1) continue;
         if (only && !only->contains(productId)) continue;
         auto same = std::find_if(moves.begin(), moves.end(),
                                  [&](const StockMove& m) { return m.productId == productId; });

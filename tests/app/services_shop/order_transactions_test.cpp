@@ -121,11 +121,14 @@ TEST_F(OrderTransactionsTest, LinesOfOneProductMoveTheSumOfTheirQuantitiesBothWa
 }
 
 TEST_F(OrderTransactionsTest, LinesThatCannotMoveStockAreSkippedAndTheOthersStillMove) {
+    put("products/Q/variants/v1", {{"stock", kInitialStock}});
     putOrder("o1", "pending",
              {line("deleted", 4), line("", 1), line(Value(), 1), line("Q", 0), line("Q", Value()),
-              line("R", -1), line("P", 2.7)});
+              line("R", -1), line("Q/variants/v1", 1), line("P", 2.7)});
 
     runTask(m_service.updateOrderStatus("o1", "confirmed"));
+    // An id with a slash names no product, not a document below one.
+    EXPECT_EQ(field("products/Q/variants/v1", "stock"), Value(kInitialStock));
 
     // A real quantity is cut toward zero; the deleted product is not recreated.
     EXPECT_EQ(stockChanges(), (std::map<QString, int64_t>{{"P", -2}, {"Q", 0}, {"R", 0}}));
