@@ -51,6 +51,34 @@ QDoubleSpinBox:disabled, QDateEdit:disabled, QTimeEdit:disabled, QComboBox:disab
 }
 QComboBox::drop-down, QDateEdit::drop-down { border: none; width: 28px; }
 QComboBox::down-arrow, QDateEdit::down-arrow { image: url(:/theme/chevron_down.svg); width: 12px; height: 12px; }
+QAbstractSpinBox::up-button, QAbstractSpinBox::down-button {
+    subcontrol-origin: border; width: 24px; border: none; background: transparent;
+}
+QAbstractSpinBox::up-button { subcontrol-position: top right; margin: 3px 3px 0 0; }
+QAbstractSpinBox::down-button { subcontrol-position: bottom right; margin: 0 3px 3px 0; }
+QAbstractSpinBox::up-button:hover, QAbstractSpinBox::down-button:hover { background: @hover@; border-radius: 6px; }
+QAbstractSpinBox::up-arrow { image: url(:/theme/chevron_up.svg); width: 10px; height: 10px; }
+QAbstractSpinBox::down-arrow { image: url(:/theme/chevron_down.svg); width: 10px; height: 10px; }
+
+QCheckBox, QRadioButton { spacing: 8px; color: @text@; }
+QCheckBox::indicator, QRadioButton::indicator {
+    width: 16px; height: 16px; border: 1px solid @borderStrong@; background: #FFFFFF;
+}
+QCheckBox::indicator { border-radius: 5px; }
+QRadioButton::indicator { border-radius: 9px; }
+QCheckBox::indicator:hover, QRadioButton::indicator:hover { border-color: @brand@; }
+QCheckBox::indicator:checked { background: @brand@; border-color: @brand@; image: url(:/theme/check.svg); }
+QRadioButton::indicator:checked { border: 5px solid @brand@; width: 8px; height: 8px; }
+QCheckBox::indicator:disabled, QRadioButton::indicator:disabled { background: @hover@; border-color: @border@; }
+
+QTabWidget::pane { border: 1px solid @border@; border-radius: 12px; background: #FFFFFF; top: -1px; }
+QTabBar::tab {
+    background: transparent; color: @textSecondary@; padding: 9px 18px; border: none;
+    border-bottom: 2px solid transparent; font-weight: 500;
+}
+QTabBar::tab:hover { color: @text@; }
+QTabBar::tab:selected { color: @brand@; border-bottom: 2px solid @brand@; font-weight: 600; }
+
 QComboBox QAbstractItemView {
     background: #FFFFFF; border: 1px solid @border@; outline: none; padding: 4px;
     selection-background-color: @brandTint@; selection-color: @text@;

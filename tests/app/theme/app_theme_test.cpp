@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QSpinBox>
 #include <QIcon>
 #include <QFontDatabase>
 #include <QImage>
@@ -56,18 +58,39 @@ TEST_F(AppThemeTest, SheetIsCompleteAndParsesWithoutWarnings) {
     EXPECT_EQ(qApp->palette().color(QPalette::Window), AppColors::pageBackground);
 }
 
-TEST_F(AppThemeTest, DropDownsDrawTheirArrow) {
-    // A styled drop-down button draws no arrow of its own: the sheet's image must load.
-    EXPECT_FALSE(QIcon(QStringLiteral(":/theme/chevron_down.svg")).pixmap(12, 12).isNull());
-    QComboBox combo;
-    combo.addItem(QStringLiteral("Coiffure"));
-    combo.resize(200, 40);
-    const QImage image = combo.grab().toImage();
+// Pixels darker than mid grey in the columns [from, to) of a widget's image.
+int darkPixels(const QImage& image, int from, int to) {
     int dark = 0;
-    for (int x = image.width() - 28; x < image.width(); ++x)
+    for (int x = from; x < to; ++x)
         for (int y = 0; y < image.height(); ++y)
             if (qGray(image.pixel(x, y)) < 160) ++dark;
-    EXPECT_GT(dark, 3);
+    return dark;
+}
+
+TEST_F(AppThemeTest, StyledControlsStillDrawTheirArrowsAndTicks) {
+    // A styled drop-down or spin button draws no arrow of its own: the sheet's images must load.
+    for (const char* glyph : {":/theme/chevron_down.svg", ":/theme/chevron_up.svg", ":/theme/check.svg"})
+        EXPECT_FALSE(QIcon(QLatin1String(glyph)).pixmap(12, 12).isNull()) << glyph;
+
+    QComboBox combo;
+    combo.addItem(QStringLiteral("Coiffure"));
+    QSpinBox spin;
+    for (QWidget* w : std::initializer_list<QWidget*>{&combo, &spin}) {
+        w->resize(200, 40);
+        const QImage image = w->grab().toImage();
+        EXPECT_GT(darkPixels(image, image.width() - 28, image.width()), 3) << w->metaObject()->className();
+        EXPECT_EQ(darkPixels(image, image.width() / 2, image.width() - 40), 0) << "stray lines";
+    }
+
+    QCheckBox box(QStringLiteral("Produit actif"));
+    box.setChecked(true);
+    box.resize(box.sizeHint());
+    const QImage image = box.grab().toImage();
+    int brand = 0;
+    for (int x = 0; x < 20; ++x)
+        for (int y = 0; y < image.height(); ++y)
+            if (image.pixelColor(x, y) == AppColors::brand) ++brand;
+    EXPECT_GT(brand, 20);
 }
 
 TEST_F(AppThemeTest, ButtonVariantsAreFilledWithTheirColour) {
