@@ -220,6 +220,21 @@ TEST_F(DesktopDialogTest, ClosingTheWindowEndsTheDialogWithNoAnswer) {
     EXPECT_EQ(runTask(std::move(task)), std::nullopt);
 }
 
+TEST_F(DesktopDialogTest, ADialogNobodyWaitsForRunsToItsEnd) {
+    // Callers open a dialog and return at once, dropping the task.
+    bool bodyGone = false;
+    {
+        auto dropped = open();
+        QObject::connect(top()->card(), &QObject::destroyed, [&] { bodyGone = true; });
+    }
+    ASSERT_TRUE(handle.isOpen());
+    handle.complete(5);
+    drainEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(bodyGone);
+    EXPECT_EQ(top(), nullptr);
+}
+
 TEST_F(DesktopDialogTest, NoWindowGivesNoAnswer) {
     EXPECT_EQ(runTask(showDesktopDialog<int>(nullptr, QStringLiteral("x"), new QLabel)), std::nullopt);
 }
