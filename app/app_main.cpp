@@ -1,6 +1,7 @@
 #include "app/app_main.h"
 
 #include "app/bundled_fonts.h"
+#include "app/screens/app_startup.h"
 #include "platform/channel/registry.h"
 
 #include <QMainWindow>
@@ -8,8 +9,5 @@
 extern "C" void corvaneAppMain(QMainWindow* window, channel::Registry* registry) {
     channel::Registry::setInstance(registry);
     fonts::registerBundled();
-    window->setWindowTitle(QStringLiteral("Corvane Desktop"));
-    window->resize(1280, 800);
-    window->setMinimumSize(1024, 700);
-    window->show();
+    startApplication(window);
 }

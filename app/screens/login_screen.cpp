@@ -81,8 +81,14 @@ QWidget* LoginScreen::buildForm() {
     auto* column = new QVBoxLayout(form);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
+    // Centred between stretches rather than by alignment, so that wrapped texts (the error
+    // box) get the height of the width they are really given.
+    auto* centred = new QHBoxLayout;
+    centred->addStretch(1);
+    centred->addWidget(form, 100);
+    centred->addStretch(1);
     outer->addStretch(1);
-    outer->addWidget(form, 0, Qt::AlignHCenter);
+    outer->addLayout(centred);
     outer->addStretch(1);
 
     column->addWidget(label(QStringLiteral("Bienvenue"), AppFonts::text(32, QFont::Bold), AppColors::textStrong));
