@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QDebug>
 #include <QEvent>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -57,6 +58,11 @@ void CorvaneDesktopApp::applyLanguage(const QString& code) {
         qWarning().noquote() << QStringLiteral("⚠️ AppLocalizations: %1").arg(QString::fromUtf8(e.what()));
         AppLocalizations::setCurrent(nullptr);
     }
+    // The toolkit's own texts (standard buttons, date pickers) in the same language, when the
+    // system carries its translations.
+    QCoreApplication::removeTranslator(&m_toolkitTexts);
+    if (m_toolkitTexts.load(QStringLiteral("qtbase_") + code, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&m_toolkitTexts);
     QLocale::setDefault(QLocale(code));
     QApplication::setLayoutDirection(code == QLatin1String("ar") ? Qt::RightToLeft : Qt::LeftToRight);
     // Every shown view re-applies its texts at once, keeping its state.

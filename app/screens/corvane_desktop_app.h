@@ -2,6 +2,7 @@
 
 #include "platform/state/watcher.h"
 
+#include <QTranslator>
 #include <QWidget>
 #include <optional>
 #include <qcoro/qcorotask.h>
@@ -29,4 +30,5 @@ private:
     state::Watcher m_watch;
     GateSlot* m_slot;
     std::optional<bool> m_needsForceUpdate;
+    QTranslator m_toolkitTexts;
 };
