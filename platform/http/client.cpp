@@ -23,6 +23,9 @@ void Client::setInstance(Client* client) { installed = client; }
 
 QCoro::Task<Response> NetworkClient::get(QUrl url, Headers headers, std::chrono::milliseconds timeout) {
     QNetworkRequest request(url);
+    // Qt would repeat every header, credentials included, to wherever a redirect points: follow
+    // redirects only within the same scheme, host and port.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     for (const auto& [name, value] : headers) request.setRawHeader(name, value);
 
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(

@@ -171,6 +171,16 @@ TEST_F(AuthServiceTest, TheTokenGoesOnlyToAnHttpsHostOrTheLoopback) {
     EXPECT_TRUE(load());
 }
 
+TEST_F(AuthServiceTest, ARedirectDoesNotCarryTheTokenElsewhere) {
+    signIn();
+    RestTestServer elsewhere;
+    elsewhere.answer(RestTestServer::Answer{200, kOwnerFields});
+    server.answer(RestTestServer::Answer{302, {}, "text/plain",
+                                         elsewhere.origin().toUtf8() + expectedRequestLine().split(' ')[1]});
+    load();
+    for (const auto& r : elsewhere.requests()) EXPECT_TRUE(r.authorization.isEmpty()) << r.requestLine.toStdString();
+}
+
 TEST_F(AuthServiceTest, NobodySignedInMeansNoRestRead) {
     server.answer(RestTestServer::Answer{200, kOwnerFields});
     EXPECT_EQ(load(), std::nullopt);

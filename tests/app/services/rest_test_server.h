@@ -18,6 +18,7 @@ public:
         int status = 200;
         QByteArray body;
         QByteArray contentType = "application/json; charset=utf-8";
+        QByteArray location;  // for a redirect
     };
     struct Request {
         QByteArray requestLine;
@@ -56,6 +57,7 @@ private:
         if (!m_answer) return;  // silence: the client's time-out must end the wait
         QByteArray out = "HTTP/1.1 " + QByteArray::number(m_answer->status) + " X\r\n";
         out += "Content-Type: " + m_answer->contentType + "\r\n";
+        if (!m_answer->location.isEmpty()) out += "Location: " + m_answer->location + "\r\n";
         out += "Content-Length: " + QByteArray::number(m_answer->body.size()) + "\r\n";
         out += "Connection: close\r\n\r\n" + m_answer->body;
         socket->write(out);
