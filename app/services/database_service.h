@@ -2,10 +2,12 @@
 
 #include "app/models/appointment_model.h"
 #include "app/models/charge_model.h"
+#include "app/models/client_summary_model.h"
 #include "app/models/inventory_model.h"
 #include "app/models/order_model.h"
 #include "app/models/product_model.h"
 #include "app/models/promotion_model.h"
+#include "app/models/review_reward_model.h"
 #include "app/models/salon_model.h"
 #include "app/models/team_member_model.h"
 #include "platform/async/stream.h"
@@ -64,6 +66,12 @@ public:
     // Empties both caches of clients' details. Called at sign-out, so that details read under
     // one account are never shown to the next one.
     static void clearUserCache();
+    // The salon's client summaries, latest `lastVisit` first; with since, only those whose last
+    // visit is at or after it. A summary without `lastVisit` is never listed.
+    async::Stream<QList<ClientSummaryModel>> streamClientSummaries(const QString& salonId,
+                                                                   const std::optional<QDateTime>& since) const;
+    // The salon's pending review rewards, newest `createdAt` first.
+    async::Stream<QList<ReviewRewardModel>> getPendingReviewRewards(const QString& salonId) const;
 
     // The one-shot operations below take their arguments by value: a task may outlive the
     // caller's temporaries, and it never touches the service object after its first wait.
