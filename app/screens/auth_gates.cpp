@@ -48,8 +48,9 @@ UserTypeGate::UserTypeGate(state::Container& container, QWidget* parent)
     m_watch.watch(userModelProvider, [this, &container](const state::AsyncValue<std::optional<UserModel>>& record) {
         auto* unavailable = qobject_cast<AccountUnavailableView*>(m_slot->view());
         if (record.isLoading()) {
-            // Loading again after a result: that result's view stays.
-            if (!record.hasValue()) m_slot->show(UserSpinner, [] { return new LoadingView; });
+            // The spinner only for the first evaluation; loading again after a result (an error
+            // included), that result's view stays.
+            if (!m_slot->view()) m_slot->show(UserSpinner, [] { return new LoadingView; });
             else if (unavailable) unavailable->setBusy(true);
             return;
         }

@@ -42,6 +42,8 @@ protected:
 
 TEST_F(DesktopShellTest, StartsOnTheDashboardWithNoOtherSectionBuilt) {
     EXPECT_EQ(shell->selectedSection(), 0);
+    // Nobody's record is known: the owner's word stands in, French without translations.
+    EXPECT_EQ(shell->sidebar()->displayName(), QStringLiteral("Propriétaire"));
     EXPECT_EQ(highlighted(), std::vector<int>{0});
     for (int n = 1; n < 15; ++n) EXPECT_EQ(shell->sectionView(n), nullptr) << n;
     ASSERT_NE(shell->sectionView(0), nullptr);
