@@ -2,6 +2,7 @@
 
 #include "app/models/appointment_model.h"
 #include "app/models/charge_model.h"
+#include "app/models/client_summary_model.h"
 #include "app/models/conversation_model.h"
 #include "app/models/inventory_model.h"
 #include "app/models/message_model.h"
@@ -139,14 +140,20 @@ TEST_F(SeededSalon, ClientSummariesCountTheCompletedVisits) {
     int completed = 0;
     for (const auto& d : mine("appointments").docs())
         completed += d.get("status") == firestore::Value("completed");
-    int64_t visits = 0;
+    int visits = 0;
+    int walkIns = 0;
     const auto summaries = all("salons/" + salon.id() + "/clientSummaries");
     ASSERT_FALSE(summaries.empty());
-    for (const auto& s : summaries.docs()) {
-        visits += s.get("visitCount").toInteger();
-        EXPECT_LE(s.get("firstVisit").toTimestamp(), s.get("lastVisit").toTimestamp());
+    for (const auto& d : summaries.docs()) {
+        const ClientSummaryModel s = ClientSummaryModel::fromFirestore(d);
+        visits += s.visitCount();
+        walkIns += s.isWalkIn();
+        EXPECT_LE(s.firstVisit(), s.lastVisit());
+        EXPECT_NE(s.favoriteService(), "—");
     }
     EXPECT_EQ(visits, completed);
+    EXPECT_GT(walkIns, 0);
+    EXPECT_LT(walkIns, int(summaries.size()));
 }
 
 TEST(CorvaneAdminSeed, NeedsAnOwnerWithAnUnseededSalon) {
