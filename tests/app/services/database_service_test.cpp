@@ -215,6 +215,19 @@ TEST_F(DatabaseServiceTest, OneReadPerClientUntilSignOut) {
     EXPECT_EQ(reads("users/u1"), 2);
 }
 
+TEST_F(DatabaseServiceTest, ALookupPendingAtSignOutIsNotReusedAfterIt) {
+    put("users/u1", {{"phone", "+1"}});
+    std::optional<QString> before;
+    auto lookUp = [](const DatabaseService& s, std::optional<QString>& out) -> QCoro::Task<> {
+        out = co_await s.getClientPhone("u1");
+    };
+    lookUp(m_service, before);  // still pending
+    DatabaseService::clearUserCache();
+    put("users/u1", {{"phone", "+2"}});
+    EXPECT_EQ(runTask(m_service.getClientPhone("u1")), QString("+2"));
+    EXPECT_TRUE(before) << "the earlier caller still gets its answer";
+}
+
 // --- One-shot appointment reads ---
 
 // Runs a test body under several device time zones.
