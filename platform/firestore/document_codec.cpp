@@ -55,68 +55,145 @@ json encode(const Value& v) {
     throw CloudError(QStringLiteral("data-loss"), QStringLiteral("malformed stored document: %1").arg(QLatin1String(what)));
 }
 
-QString text(const json& j) { return QString::fromStdString(j.get_ref<const std::string&>()); }
+// Builds the document's values straight from the parser's events, without a JSON tree in
+// between: opening a store reads every document, so this is where its time goes.
+// Short texts (statuses, salon ids, service names) repeat across documents and share one copy.
+class Builder : public nlohmann::json_sax<json> {
+public:
+    Builder(std::unordered_map<std::string, QString>& names, std::unordered_map<std::string, QString>& texts)
+        : m_names(names), m_texts(texts) {}
+
+    Map take() { return std::move(m_root); }
+
+    bool null() override { return put(nullptr); }
+    bool boolean(bool b) override { return put(b); }
+    bool number_integer(number_integer_t i) override { return put(int64_t(i)); }
+    bool number_unsigned(number_unsigned_t u) override {
+        if (u > uint64_t(std::numeric_limits<int64_t>::max())) malformed("integer out of range");
+        return put(int64_t(u));
+    }
+    bool number_float(number_float_t d, const string_t&) override { return put(double(d)); }
+    bool string(string_t& s) override {
+        return put(s.size() <= kShortText ? shared(m_texts, s) : QString::fromStdString(s));
+    }
+    bool binary(binary_t&) override { malformed("binary value"); }
+
+    bool start_object(std::size_t) override {
+        // The document itself and the body of a "m" tag are maps; any other object is a tag.
+        const bool isMap = m_stack.empty() || (m_stack.back().kind == Kind::Tag && m_stack.back().tag == "m");
+        m_stack.push_back(Frame{isMap ? Kind::Map : Kind::Tag});
+        return true;
+    }
+    bool key(string_t& k) override {
+        Frame& top = m_stack.back();
+        if (top.kind == Kind::Map) {
+            top.key = shared(m_names, k);
+        } else if (top.tag.empty()) {
+            top.tag = k;
+        } else {
+            malformed("tagged value with more than one tag");
+        }
+        return true;
+    }
+    bool end_object() override {
+        Frame frame = std::move(m_stack.back());
+        m_stack.pop_back();
+        if (frame.kind == Kind::Map) {
+            if (m_stack.empty()) {
+                m_root = std::move(frame.map);
+                return true;
+            }
+            return put(std::move(frame.map));
+        }
+        return put(untag(frame));
+    }
+    bool start_array(std::size_t) override {
+        if (m_stack.empty()) malformed("not a JSON object");
+        m_stack.push_back(Frame{Kind::Array});
+        return true;
+    }
+    bool end_array() override {
+        Array array = std::move(m_stack.back().array);
+        m_stack.pop_back();
+        return put(std::move(array));
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+        malformed("not valid JSON");
+    }
+
+private:
+    static constexpr size_t kShortText = 32;
+    enum class Kind { Map, Array, Tag };
+    struct Frame {
+        Kind kind;
+        Map map;
+        Array array;
+        QString key;
+        std::string tag;
+        std::optional<Value> body;
+    };
+
+    static const QString& shared(std::unordered_map<std::string, QString>& table, const std::string& s) {
+        auto [it, added] = table.try_emplace(s);
+        if (added) it->second = QString::fromStdString(s);
+        return it->second;
+    }
+
+    bool put(Value v) {
+        if (m_stack.empty()) malformed("not a JSON object");
+        Frame& top = m_stack.back();
+        switch (top.kind) {
+        case Kind::Map: top.map.insert_or_assign(top.map.end(), top.key, std::move(v)); break;
+        case Kind::Array: top.array.push_back(std::move(v)); break;
+        case Kind::Tag:
+            if (top.body) malformed("tagged value with more than one body");
+            top.body = std::move(v);
+            break;
+        }
+        return true;
+    }
+
+    static Value untag(const Frame& f) {
+        if (!f.body) malformed("tagged value without a body");
+        const Value& b = *f.body;
+        const auto pair = [&](auto check) {
+            return b.isArray() && b.toArray().size() == 2 && check(b.toArray()[0]) && check(b.toArray()[1]);
+        };
+        if (f.tag == "m" && b.isMap()) return b;
+        if (f.tag == "t" && pair([](const Value& v) { return v.isInteger(); })) {
+            const int64_t nanos = b.toArray()[1].toInteger();
+            if (nanos < 0 || nanos > 999'999'999) malformed("timestamp nanoseconds out of range");
+            return Timestamp{b.toArray()[0].toInteger(), int32_t(nanos)};
+        }
+        if (f.tag == "g" && pair([](const Value& v) { return v.isNumber(); })) {
+            return GeoPoint{b.toArray()[0].toNumber(), b.toArray()[1].toNumber()};
+        }
+        if (b.isString()) {
+            const QString& s = b.toString();
+            if (f.tag == "b") return QByteArray::fromBase64(s.toLatin1());
+            if (f.tag == "r") return Reference{s};
+            if (f.tag == "d" && s == u"NaN") return std::numeric_limits<double>::quiet_NaN();
+            if (f.tag == "d" && s == u"Infinity") return std::numeric_limits<double>::infinity();
+            if (f.tag == "d" && s == u"-Infinity") return -std::numeric_limits<double>::infinity();
+        }
+        malformed("unknown tag");
+    }
+
+    std::unordered_map<std::string, QString>& m_names;
+    std::unordered_map<std::string, QString>& m_texts;
+    std::vector<Frame> m_stack;
+    Map m_root;
+};
 
 }  // namespace
 
 std::string encodeDocument(const Map& data) { return encodeMap(data).dump(); }
 
 Map DocumentDecoder::decode(std::string_view encoded) {
-    json root = json::parse(encoded, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) malformed("not a JSON object");
-
-    // Recursive lambdas over the parsed tree; names come from the shared table.
-    std::function<Value(const json&)> value;
-    const auto map = [&](const json& object) {
-        if (!object.is_object()) malformed("map is not an object");
-        Map out;
-        for (auto it = object.begin(); it != object.end(); ++it) {
-            auto [name, added] = m_names.try_emplace(it.key());
-            if (added) name->second = QString::fromStdString(it.key());
-            out.emplace_hint(out.end(), name->second, value(it.value()));
-        }
-        return out;
-    };
-    value = [&](const json& j) -> Value {
-        switch (j.type()) {
-        case json::value_t::null: return nullptr;
-        case json::value_t::boolean: return j.get<bool>();
-        case json::value_t::number_integer: return j.get<int64_t>();
-        case json::value_t::number_unsigned:
-            if (j.get<uint64_t>() > uint64_t(std::numeric_limits<int64_t>::max())) malformed("integer out of range");
-            return int64_t(j.get<uint64_t>());
-        case json::value_t::number_float: return j.get<double>();
-        case json::value_t::string: return text(j);
-        case json::value_t::array: {
-            Array out;
-            out.reserve(j.size());
-            for (const json& e : j) out.push_back(value(e));
-            return out;
-        }
-        case json::value_t::object: break;
-        default: malformed("unexpected JSON type");
-        }
-        if (j.size() != 1) malformed("tagged value without exactly one tag");
-        const std::string& tag = j.begin().key();
-        const json& body = j.begin().value();
-        if (tag == "m") return map(body);
-        if (tag == "t" && body.is_array() && body.size() == 2 && body[0].is_number_integer() && body[1].is_number_integer()) {
-            return Timestamp{body[0].get<int64_t>(), body[1].get<int32_t>()};
-        }
-        if (tag == "b" && body.is_string()) return QByteArray::fromBase64(QByteArray::fromStdString(body.get_ref<const std::string&>()));
-        if (tag == "r" && body.is_string()) return Reference{text(body)};
-        if (tag == "g" && body.is_array() && body.size() == 2 && body[0].is_number() && body[1].is_number()) {
-            return GeoPoint{body[0].get<double>(), body[1].get<double>()};
-        }
-        if (tag == "d" && body.is_string()) {
-            const std::string& s = body.get_ref<const std::string&>();
-            if (s == "NaN") return std::numeric_limits<double>::quiet_NaN();
-            if (s == "Infinity") return std::numeric_limits<double>::infinity();
-            if (s == "-Infinity") return -std::numeric_limits<double>::infinity();
-        }
-        malformed("unknown tag");
-    };
-    return map(root);
+    if (m_texts.size() > kMaxSharedTexts) m_texts.clear();
+    Builder builder(m_names, m_texts);
+    if (!json::sax_parse(encoded.begin(), encoded.end(), &builder)) malformed("not valid JSON");
+    return builder.take();
 }
 
 }  // namespace firestore

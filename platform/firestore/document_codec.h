@@ -14,14 +14,17 @@ namespace firestore {
 // {"g": [latitude, longitude]}, {"d": "NaN" | "Infinity" | "-Infinity"}.
 std::string encodeDocument(const Map& data);
 
-// Reads documents back. Field names repeat from one document to the next, so the decoder
-// shares one copy of each name between them. Throws CloudError "data-loss" for a malformed one.
+// Reads documents back. Field names and many texts repeat from one document to the next, so
+// the decoder shares one copy of each between the documents it reads. Throws CloudError
+// "data-loss" for a malformed document.
 class DocumentDecoder {
 public:
     Map decode(std::string_view encoded);
 
 private:
+    static constexpr size_t kMaxSharedTexts = 100'000;
     std::unordered_map<std::string, QString> m_names;
+    std::unordered_map<std::string, QString> m_texts;
 };
 
 }  // namespace firestore

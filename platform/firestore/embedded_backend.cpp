@@ -80,17 +80,24 @@ struct EmbeddedBackend::DocumentListener final : Listener {
     std::function<void(const DocumentPtr&)> onResult;
 };
 
-void EmbeddedBackend::EqualityIndex::add(const DocumentPtr& doc) {
-    if (const Value* v = findField(doc->data, path)) buckets[*v].emplace(doc->id, doc);
+std::optional<std::pair<Value, EmbeddedBackend::FieldIndex::Key>> EmbeddedBackend::FieldIndex::place(const Document& doc) const {
+    const Value* group = groupPath.isEmpty() ? nullptr : findField(doc.data, groupPath);
+    const Value* order = orderPath.isEmpty() ? nullptr : findField(doc.data, orderPath);
+    if ((!groupPath.isEmpty() && !group) || (!orderPath.isEmpty() && !order)) return std::nullopt;
+    return std::pair(group ? *group : Value(), Key(order ? *order : Value(), doc.id));
 }
 
-void EmbeddedBackend::EqualityIndex::remove(const DocumentPtr& doc) {
-    const Value* v = findField(doc->data, path);
-    if (!v) return;
-    const auto it = buckets.find(*v);
-    if (it == buckets.end()) return;
-    it->second.erase(doc->id);
-    if (it->second.empty()) buckets.erase(it);
+void EmbeddedBackend::FieldIndex::add(const DocumentPtr& doc) {
+    if (auto p = place(*doc)) groups[p->first].emplace(std::move(p->second), doc);
+}
+
+void EmbeddedBackend::FieldIndex::remove(const DocumentPtr& doc) {
+    const auto p = place(*doc);
+    if (!p) return;
+    const auto group = groups.find(p->first);
+    if (group == groups.end()) return;
+    group->second.erase(p->second);
+    if (group->second.empty()) groups.erase(group);
 }
 
 EmbeddedBackend::EmbeddedBackend(std::unique_ptr<LevelStore> store) : m_store(std::move(store)) {}
@@ -141,37 +148,74 @@ DocumentPtr EmbeddedBackend::lookup(const QString& path) {
     return find(path);
 }
 
+namespace {
+
+// The tightest bounds that the range filters on one field put on its value.
+struct Bounds {
+    const Value* lower = nullptr;
+    const Value* upper = nullptr;
+};
+
+Bounds boundsOf(const std::vector<FieldFilter>& filters, const QStringList& path) {
+    Bounds b;
+    for (const FieldFilter& f : filters) {
+        if (!isRange(f.op) || f.path != path) continue;
+        const bool below = f.op == Op::Less || f.op == Op::LessOrEqual;
+        const Value*& bound = below ? b.upper : b.lower;
+        if (!bound || (compareValues(f.value, *bound) < 0) == below) bound = &f.value;
+    }
+    return b;
+}
+
+}  // namespace
+
 std::vector<DocumentPtr> EmbeddedBackend::execute(const QuerySpec& spec, bool applyLimit) {
     std::vector<DocumentPtr> result;
     const auto c = m_collections.find(spec.collectionPath);
     if (c != m_collections.end()) {
         Collection& coll = c->second;
         const QueryMatcher matcher(spec);
-        // The smallest bucket among the equality filters holds every candidate.
-        const std::unordered_map<QString, DocumentPtr>* candidates = nullptr;
-        bool none = false;
+        const auto firstRange = std::find_if(spec.filters.begin(), spec.filters.end(),
+                                             [](const FieldFilter& f) { return isRange(f.op); });
+        const QStringList orderPath = firstRange != spec.filters.end() ? firstRange->path : QStringList();
+        const QString orderField = firstRange != spec.filters.end() ? firstRange->field : QString();
+
+        // Every equality filter (or none, for a range alone) names an index; the smallest
+        // group among them holds every candidate.
+        std::vector<const FieldFilter*> groupings;
         for (const FieldFilter& f : spec.filters) {
-            if (f.op != Op::Equal) continue;
-            auto [idx, created] = coll.indexes.try_emplace(f.field);
+            if (f.op == Op::Equal) groupings.push_back(&f);
+        }
+        if (groupings.empty() && !orderPath.isEmpty()) groupings.push_back(nullptr);
+        const FieldIndex::Group* candidates = nullptr;
+        bool none = false;
+        for (const FieldFilter* f : groupings) {
+            auto [idx, created] = coll.indexes.try_emplace((f ? f->field : QString()) + u'|' + orderField);
+            FieldIndex& index = idx->second;
             if (created) {
-                idx->second.path = f.path;
-                for (const auto& [id, doc] : coll.docs) idx->second.add(doc);
+                if (f) index.groupPath = f->path;
+                index.orderPath = orderPath;
+                for (const auto& [id, doc] : coll.docs) index.add(doc);
             }
-            const auto bucket = idx->second.buckets.find(f.value);
-            if (bucket == idx->second.buckets.end()) {
+            const auto group = index.groups.find(f ? f->value : Value());
+            if (group == index.groups.end()) {
                 none = true;
                 break;
             }
-            if (!candidates || bucket->second.size() < candidates->size()) candidates = &bucket->second;
+            if (!candidates || group->second.size() < candidates->size()) candidates = &group->second;
         }
+        const auto take = [&](const DocumentPtr& doc) {
+            if (matcher.matches(*doc)) result.push_back(doc);
+        };
         if (!none && candidates) {
-            for (const auto& [id, doc] : *candidates) {
-                if (matcher.matches(*doc)) result.push_back(doc);
+            const Bounds bounds = boundsOf(spec.filters, orderPath);
+            auto it = bounds.lower ? candidates->lower_bound({*bounds.lower, QString()}) : candidates->begin();
+            for (; it != candidates->end(); ++it) {
+                if (bounds.upper && compareValues(it->first.first, *bounds.upper) > 0) break;
+                take(it->second);
             }
         } else if (!none) {
-            for (const auto& [id, doc] : coll.docs) {
-                if (matcher.matches(*doc)) result.push_back(doc);
-            }
+            for (const auto& [id, doc] : coll.docs) take(doc);
         }
         std::sort(result.begin(), result.end(),
                   [&matcher](const DocumentPtr& a, const DocumentPtr& b) { return matcher.lessPtr(a, b); });

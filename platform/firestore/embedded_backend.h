@@ -5,6 +5,7 @@
 #include <QHash>
 #include <map>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
 namespace firestore {
@@ -48,17 +49,34 @@ private:
     struct ValueLess {
         bool operator()(const Value& a, const Value& b) const { return compareValues(a, b) < 0; }
     };
-    // Documents of one collection by the value of one field, so that an equality filter reads
-    // only its own documents instead of the whole collection. Built when a query first needs it.
-    struct EqualityIndex {
-        QStringList path;
-        std::map<Value, std::unordered_map<QString, DocumentPtr>, ValueLess> buckets;
+    // Documents of one collection grouped by the value of one field and, inside each group,
+    // ordered by the value of another, so that an equality filter reads only its own group and
+    // a range filter only its own stretch of it (the agenda: one salon, one day). Either field
+    // may be absent: no grouping, or ordered by id only. Built when a query first needs it.
+    struct FieldIndex {
+        using Key = std::pair<Value, QString>;  // the ordering field's value (null: none), the id
+        struct KeyLess {
+            bool operator()(const Key& a, const Key& b) const {
+                const int c = compareValues(a.first, b.first);
+                return c != 0 ? c < 0 : compareStrings(a.second, b.second) < 0;
+            }
+        };
+        using Group = std::map<Key, DocumentPtr, KeyLess>;
+
+        QStringList groupPath;
+        QStringList orderPath;
+        std::map<Value, Group, ValueLess> groups;
+
         void add(const DocumentPtr& doc);
         void remove(const DocumentPtr& doc);
+
+    private:
+        // The document's group and key, or nothing when it lacks an indexed field.
+        std::optional<std::pair<Value, Key>> place(const Document& doc) const;
     };
     struct Collection {
         std::map<QString, DocumentPtr, IdLess> docs;
-        std::unordered_map<QString, EqualityIndex> indexes;  // by dotted field
+        std::unordered_map<QString, FieldIndex> indexes;  // by "group field|order field"
     };
     struct Listener;
     struct QueryListener;

@@ -6,8 +6,6 @@ namespace firestore {
 
 namespace {
 
-bool isRange(Op op) { return op != Op::Equal && op != Op::ArrayContains; }
-
 // Range filters never match across types: numbers compare with numbers, strings with strings.
 bool sameTypeClass(const Value& a, const Value& b) {
     return a.type() == b.type() || (a.isNumber() && b.isNumber());

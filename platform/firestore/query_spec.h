@@ -10,6 +10,9 @@ namespace firestore {
 enum class Op { Equal, Less, LessOrEqual, Greater, GreaterOrEqual, ArrayContains };
 enum class Direction { Ascending, Descending };
 
+// <, <=, > and >=: filters that bound a field's value and imply ordering by it.
+inline bool isRange(Op op) { return op != Op::Equal && op != Op::ArrayContains; }
+
 struct FieldFilter {
     QString field;  // dotted
     QStringList path;

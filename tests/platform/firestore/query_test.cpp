@@ -84,14 +84,28 @@ TEST_F(FirestoreTest, SubCollectionsAreSeparateCollections) {
     EXPECT_EQ(ids(runTask(db->doc("salons/s1").collection("teamMembers").get())), (QStringList{"m1", "m2"}));
 }
 
-TEST_F(FirestoreTest, IndexFollowsWritesAfterFirstQuery) {
-    seed("appointments", {{"a1", {{"salonId", "s1"}}}, {"a2", {{"salonId", "s2"}}}});
-    const Query q = db->collection("appointments").where("salonId", Op::Equal, "s1");
-    EXPECT_EQ(ids(runTask(q.get())), QStringList{"a1"});
+TEST_F(FirestoreTest, IndexesFollowWritesAfterFirstQuery) {
+    seed("appointments", {{"a1", {{"salonId", "s1"}, {"t", 1}}}, {"a2", {{"salonId", "s2"}, {"t", 5}}}});
+    const Query bySalon = db->collection("appointments").where("salonId", Op::Equal, "s1");
+    const Query bySalonAndTime = bySalon.where("t", Op::GreaterOrEqual, 3).where("t", Op::Less, 8);
+    const Query byTime = db->collection("appointments").where("t", Op::Greater, 4);
+    EXPECT_EQ(ids(runTask(bySalon.get())), QStringList{"a1"});
+    EXPECT_TRUE(runTask(bySalonAndTime.get()).empty());
+    EXPECT_EQ(ids(runTask(byTime.get())), QStringList{"a2"});
+
     runTask(db->doc("appointments/a2").update({{"salonId", "s1"}}));
-    runTask(db->doc("appointments/a1").remove());
-    runTask(db->doc("appointments/a3").set({{"salonId", "s1"}}));
-    EXPECT_EQ(ids(runTask(q.get())), (QStringList{"a2", "a3"}));
+    runTask(db->doc("appointments/a1").update({{"t", 7.5}}));
+    runTask(db->doc("appointments/a3").set({{"salonId", "s1"}, {"t", 3}}));
+    runTask(db->doc("appointments/a4").set({{"salonId", "s1"}, {"t", 8}}));
+    runTask(db->doc("appointments/a5").set({{"salonId", "s1"}}));
+    EXPECT_EQ(ids(runTask(bySalon.get())), (QStringList{"a1", "a2", "a3", "a4", "a5"}));
+    EXPECT_EQ(ids(runTask(bySalonAndTime.get())), (QStringList{"a3", "a2", "a1"}));
+    EXPECT_EQ(ids(runTask(byTime.get())), (QStringList{"a2", "a1", "a4"}));
+
+    runTask(db->doc("appointments/a2").remove());
+    runTask(db->doc("appointments/a1").update({{"t", FieldValue::deleteField()}}));
+    EXPECT_EQ(ids(runTask(bySalonAndTime.get())), QStringList{"a3"});
+    EXPECT_EQ(ids(runTask(byTime.get())), QStringList{"a4"});
 }
 
 TEST_F(FirestoreTest, InvalidPathsAreRefused) {

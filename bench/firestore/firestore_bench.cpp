@@ -1,0 +1,155 @@
+// The document database's budgets with 100,000 appointments over 50 salons and 3 years:
+// the agenda query of one salon and one day, one committed appointment delivered to 20 open
+// listeners, and the opening of the store (with its peak memory).
+#include "platform/firestore/embedded_backend.h"
+#include "platform/firestore/firestore.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <qcoro/qcorotask.h>
+#include <random>
+
+namespace {
+
+using namespace firestore;
+
+constexpr int kAppointments = 100'000;
+constexpr int kSalons = 50;
+constexpr int kDays = 3 * 365;
+const QDateTime kFirstDay(QDate(2024, 1, 1), QTime(0, 0), Qt::UTC);
+
+QString salonId(int i) { return QStringLiteral("salon%1").arg(i, 2, 10, QLatin1Char('0')); }
+Timestamp dayStart(int day) { return Timestamp::fromDateTime(kFirstDay.addDays(day)); }
+
+template <class T>
+T await(QCoro::Task<T>&& task) {
+    return QCoro::waitFor(std::move(task));
+}
+void await(QCoro::Task<>&& task) { QCoro::waitFor(std::move(task)); }
+
+Map appointment(std::mt19937& rng, int salon) {
+    static const char* const services[] = {"Coupe femme", "Brushing", "Coloration", "Manucure", "Soin visage"};
+    static const char* const statuses[] = {"upcoming", "completed", "completed", "cancelled"};
+    const int day = int(rng() % kDays);
+    const int slot = int(rng() % 24);  // 08:00 to 19:30, every half hour
+    const QDateTime start = kFirstDay.addDays(day).addSecs(8 * 3600 + slot * 1800);
+    return {
+        {"salonId", salonId(salon)},
+        {"salonName", QStringLiteral("Salon %1").arg(salon)},
+        {"clientId", QStringLiteral("client%1").arg(rng() % 20000)},
+        {"serviceName", services[rng() % 5]},
+        {"price", 80.0 + double(rng() % 40) * 5},
+        {"durationMinutes", int64_t(30 + (rng() % 4) * 15)},
+        {"dateTime", Timestamp::fromDateTime(start)},
+        {"createdAt", Timestamp::fromDateTime(start.addDays(-int(rng() % 20)))},
+        {"status", statuses[rng() % 4]},
+        {"assignedMemberId", QStringLiteral("member%1").arg(rng() % 6)},
+        {"assignedMemberName", QStringLiteral("Membre %1").arg(rng() % 6)},
+    };
+}
+
+void seed(Firestore& db) {
+    std::mt19937 rng(42);
+    for (int first = 0; first < kAppointments; first += 500) {
+        WriteBatch batch = db.batch();
+        for (int i = first; i < first + 500; ++i) {
+            batch.set(db.doc(QStringLiteral("appointments/appt%1").arg(i, 6, 10, QLatin1Char('0'))),
+                      appointment(rng, i % kSalons));
+        }
+        await(batch.commit());
+    }
+}
+
+// One store of 100,000 appointments on disk, written once for the whole run.
+const QString& storeFolder() {
+    static QTemporaryDir dir;
+    static const QString folder = [] {
+        const QString f = dir.filePath("store");
+        seed(*Firestore::openEmbedded(f));
+        return f;
+    }();
+    return folder;
+}
+
+Query agenda(const Firestore& db, int salon, int day, int days = 1) {
+    return db.collection("appointments")
+        .where("salonId", Op::Equal, salonId(salon))
+        .where("dateTime", Op::GreaterOrEqual, dayStart(day))
+        .where("dateTime", Op::Less, dayStart(day + days));
+}
+
+double kibFromStatus(const char* key) {
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(key)) return line.mid(int(qstrlen(key))).trimmed().split(' ').value(0).toDouble();
+    }
+    return 0;
+}
+
+void BM_OpenStore(benchmark::State& state) {
+    const QString folder = storeFolder();
+    double peak = 0, resident = 0;
+    for (auto _ : state) {
+        QFile clear("/proc/self/clear_refs");  // resets the peak to what is resident now
+        if (clear.open(QIODevice::WriteOnly)) clear.write("5");
+        auto db = Firestore::openEmbedded(folder);
+        resident = kibFromStatus("VmRSS:");
+        peak = kibFromStatus("VmHWM:");
+        benchmark::DoNotOptimize(db->embedded()->documentCount());
+    }
+    state.counters["peak_MiB"] = peak / 1024;
+    state.counters["resident_MiB"] = resident / 1024;
+}
+BENCHMARK(BM_OpenStore)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_AgendaQuery(benchmark::State& state) {
+    auto db = Firestore::openEmbedded(storeFolder());
+    await(agenda(*db, 0, 0).get());  // the salon index is built by the first query
+    int n = 0;
+    size_t found = 0;
+    for (auto _ : state) {
+        const QuerySnapshot snap = await(agenda(*db, n % kSalons, (n * 37) % kDays).get());
+        found += snap.size();
+        ++n;
+    }
+    state.counters["docs_per_query"] = double(found) / double(n);
+}
+BENCHMARK(BM_AgendaQuery)->Unit(benchmark::kMicrosecond);
+
+void BM_CommitToTwentyListeners(benchmark::State& state) {
+    auto db = Firestore::openEmbedded(storeFolder());
+    const int salon = 7, day = 400;
+    const DocumentReference ref = db->doc("appointments/bench");
+    await(ref.remove());  // left by an earlier run of this function on the same store
+    // Twenty views of the salon, over ranges of 1 to 20 days that all hold the changed one.
+    int deliveries = 0;
+    std::vector<async::Subscription> views;
+    for (int i = 0; i < 20; ++i) {
+        views.push_back(agenda(*db, salon, day - i, i + 1).snapshots().subscribe([&](const QuerySnapshot&) { ++deliveries; }));
+    }
+    while (deliveries < 20) QCoreApplication::processEvents();
+    const Timestamp at = Timestamp{dayStart(day).seconds + 10 * 3600, 0};
+    await(ref.set({{"salonId", salonId(salon)}, {"dateTime", at}, {"status", "upcoming"}}));
+    while (deliveries < 40) QCoreApplication::processEvents();
+    int round = 0;
+    for (auto _ : state) {
+        deliveries = 0;
+        auto write = ref.update({{"status", ++round % 2 ? "confirmed" : "upcoming"}});
+        while (deliveries < 20) QCoreApplication::processEvents();
+        await(std::move(write));
+    }
+}
+BENCHMARK(BM_CommitToTwentyListeners)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
