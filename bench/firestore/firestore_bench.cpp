@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <qcoro/qcorotask.h>
 #include <random>
 
@@ -91,17 +92,25 @@ double kibFromStatus(const char* key) {
 
 void BM_OpenStore(benchmark::State& state) {
     const QString folder = storeFolder();
-    double peak = 0, resident = 0;
+    std::unique_ptr<Firestore> db;
+    double peak = 0, resident = 0, loaded = 0;
     for (auto _ : state) {
+        state.PauseTiming();  // closing the previous one is not part of opening
+        db.reset();
+        malloc_trim(0);  // hands freed memory back, so that the figures below are the store's
+        const double before = kibFromStatus("VmRSS:");
         QFile clear("/proc/self/clear_refs");  // resets the peak to what is resident now
         if (clear.open(QIODevice::WriteOnly)) clear.write("5");
-        auto db = Firestore::openEmbedded(folder);
+        state.ResumeTiming();
+        db = Firestore::openEmbedded(folder);
+        benchmark::DoNotOptimize(db->embedded()->documentCount());
         resident = kibFromStatus("VmRSS:");
         peak = kibFromStatus("VmHWM:");
-        benchmark::DoNotOptimize(db->embedded()->documentCount());
+        loaded = resident - before;
     }
     state.counters["peak_MiB"] = peak / 1024;
     state.counters["resident_MiB"] = resident / 1024;
+    state.counters["store_MiB"] = loaded / 1024;
 }
 BENCHMARK(BM_OpenStore)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -123,6 +123,7 @@ public:
 
 private:
     static constexpr size_t kShortText = 32;
+    static constexpr size_t kMaxShared = 4096;
     enum class Kind { Map, Array, Tag };
     struct Frame {
         Kind kind;
@@ -133,10 +134,13 @@ private:
         std::optional<Value> body;
     };
 
-    static const QString& shared(std::unordered_map<std::string, QString>& table, const std::string& s) {
-        auto [it, added] = table.try_emplace(s);
-        if (added) it->second = QString::fromStdString(s);
-        return it->second;
+    // The table's copy of s. A full table still serves the texts it holds: the frequent ones
+    // arrive early, and a small table stays in the processor's cache.
+    static QString shared(std::unordered_map<std::string, QString>& table, const std::string& s) {
+        if (const auto it = table.find(s); it != table.end()) return it->second;
+        QString text = QString::fromStdString(s);
+        if (table.size() < kMaxShared) table.emplace(s, text);
+        return text;
     }
 
     bool put(Value v) {
@@ -190,7 +194,6 @@ private:
 std::string encodeDocument(const Map& data) { return encodeMap(data).dump(); }
 
 Map DocumentDecoder::decode(std::string_view encoded) {
-    if (m_texts.size() > kMaxSharedTexts) m_texts.clear();
     Builder builder(m_names, m_texts);
     if (!json::sax_parse(encoded.begin(), encoded.end(), &builder)) malformed("not valid JSON");
     return builder.take();

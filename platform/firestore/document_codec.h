@@ -22,7 +22,6 @@ public:
     Map decode(std::string_view encoded);
 
 private:
-    static constexpr size_t kMaxSharedTexts = 100'000;
     std::unordered_map<std::string, QString> m_names;
     std::unordered_map<std::string, QString> m_texts;
 };
