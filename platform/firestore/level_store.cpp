@@ -24,7 +24,8 @@ CloudError storeError(const leveldb::Status& status, const QString& folder) {
     // leveldb reports a held LOCK file as an I/O error naming the lock.
     if (status.IsIOError() && detail.contains(QLatin1String("lock"), Qt::CaseInsensitive)) {
         return CloudError(QStringLiteral("unavailable"),
-                          QStringLiteral("store already in use: another process has the document store in %1 open")
+                          QStringLiteral("store already in use: the document store in %1 is open in another "
+                                         "program (or another copy of this one)")
                               .arg(folder));
     }
     return CloudError(QStringLiteral("unavailable"),

@@ -76,6 +76,20 @@ TEST_F(FirestoreTest, QueryOfMissingCollectionIsEmpty) {
     EXPECT_EQ(runTask(db->collection("nothing").count()), 0);
 }
 
+TEST_F(FirestoreTest, SnapshotsCompareByDocumentsAndData) {
+    seed("items", {{"a", {{"n", 1}}}, {"b", {{"n", 2}}}});
+    const Query all = db->collection("items");
+    const QuerySnapshot first = runTask(all.get());
+    EXPECT_EQ(first, runTask(all.get()));
+    runTask(db->doc("items/a").set({{"n", 1}}));  // rewritten unchanged
+    EXPECT_EQ(first, runTask(all.get()));
+    runTask(db->doc("items/a").set({{"n", 1.0}}));
+    EXPECT_NE(first, runTask(all.get()));
+    EXPECT_NE(first, runTask(all.limit(1).get()));
+    EXPECT_EQ(runTask(db->doc("items/b").get()), runTask(db->doc("items/b").get()));
+    EXPECT_NE(runTask(db->doc("items/a").get()), runTask(db->doc("items/b").get()));
+}
+
 TEST_F(FirestoreTest, SubCollectionsAreSeparateCollections) {
     seed("salons", {{"s1", {{"name", "One"}}}});
     seed("salons/s1/teamMembers", {{"m1", {{"name", "Ana"}}}, {"m2", {{"name", "Bo"}}}});
