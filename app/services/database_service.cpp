@@ -255,6 +255,12 @@ QCoro::Task<> DatabaseService::assignAppointment(const QString& appointmentId, c
     co_await m_db->collection(QStringLiteral("appointments")).doc(appointmentId).update(data);
 }
 
+QCoro::Task<> DatabaseService::unassignAppointment(QString appointmentId) const {
+    const Map data{{QStringLiteral("assignedMemberId"), firestore::FieldValue::deleteField()},
+                   {QStringLiteral("assignedMemberName"), firestore::FieldValue::deleteField()}};
+    co_await m_db->collection(QStringLiteral("appointments")).doc(appointmentId).update(data);
+}
+
 // --- Clients ---
 
 QCoro::Task<std::optional<QString>> DatabaseService::getClientPhone(const QString& clientId) const {

@@ -58,6 +58,9 @@ public:
     QCoro::Task<> updateAppointmentStatus(const QString& appointmentId, const QString& status) const;
     QCoro::Task<> assignAppointment(const QString& appointmentId, const QString& memberId,
                                     const QString& memberName) const;
+    // Takes the appointment off any member: deletes `assignedMemberId` and `assignedMemberName`,
+    // as an appointment that was never assigned has neither.
+    QCoro::Task<> unassignAppointment(QString appointmentId) const;
 
     // --- Clients ---
     // The client's WhatsApp number, else phone, trimmed; none for a walk-in, an unknown user or

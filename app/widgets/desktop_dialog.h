@@ -46,10 +46,12 @@ private:
 // button) or its window went away. Callers may also just let it run without waiting.
 template <class T>
 QCoro::Task<std::optional<T>> openDialog(QWidget* window, int width,
-                                         std::function<QWidget*(DialogHandle<T>)> buildCard) {
+                                         std::function<QWidget*(DialogHandle<T>)> buildCard,
+                                         DialogBarrier barrier = {}) {
     if (!window) co_return std::nullopt;
     auto state = std::make_shared<DialogState<T>>();
     auto* overlay = new DialogOverlay(window, state);
+    overlay->setBarrier(barrier);
     overlay->setCard(buildCard(DialogHandle<T>(state, overlay)), width);
     overlay->open();
     co_await state->finished();

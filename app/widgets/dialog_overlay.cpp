@@ -59,6 +59,11 @@ void DialogOverlay::setCard(QWidget* card, int width) {
     relayout();
 }
 
+void DialogOverlay::setBarrier(const DialogBarrier& barrier) {
+    m_barrier = barrier;
+    update();
+}
+
 void DialogOverlay::open() {
     if (m_dismissed) return;
     m_previousFocus = QApplication::focusWidget();
@@ -107,17 +112,17 @@ bool DialogOverlay::eventFilter(QObject* watched, QEvent* event) {
 
 void DialogOverlay::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.fillRect(rect(), kBarrier);
+    p.fillRect(rect(), m_barrier.colour.isValid() ? m_barrier.colour : kBarrier);
 }
 
 void DialogOverlay::mousePressEvent(QMouseEvent* event) {
     event->accept();
-    if (m_card && !m_card->geometry().contains(event->position().toPoint())) dismiss();
+    if (m_barrier.dismissible && m_card && !m_card->geometry().contains(event->position().toPoint())) dismiss();
 }
 
 void DialogOverlay::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
-        closeTopmost(this);
+        if (m_barrier.dismissible) closeTopmost(this);
         return;
     }
     QWidget::keyPressEvent(event);

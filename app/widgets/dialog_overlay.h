@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QPointer>
 #include <QWidget>
 #include <coroutine>
@@ -32,6 +33,14 @@ private:
     std::coroutine_handle<> m_waiter;
 };
 
+// How a dialog's barrier behaves: by default a press on it or Escape closes the dialog; a dialog
+// that must be answered through its own buttons is not dismissible. An invalid colour keeps the
+// standard dimming.
+struct DialogBarrier {
+    bool dismissible = true;
+    QColor colour;
+};
+
 // One in-window dialog: a dimmed barrier over the window's content area with a card in its
 // centre. A press on the barrier outside the card or Escape closes the top-most dialog; the card
 // is at most 85 % of the window's height. Overlays of one window stack in opening order. The
@@ -45,6 +54,7 @@ public:
     // Takes the card (its height follows its heightForWidth / sizeHint) and its width.
     void setCard(QWidget* card, int width);
     QWidget* card() const { return m_card; }
+    void setBarrier(const DialogBarrier& barrier);
     // Shows the overlay on top of the window's other dialogs and moves the focus into it.
     void open();
     // Closes this dialog; later calls do nothing.
@@ -76,5 +86,6 @@ private:
     QPointer<QWidget> m_previousFocus;
     QWidget* m_card = nullptr;
     int m_width = 500;
+    DialogBarrier m_barrier;
     bool m_dismissed = false;
 };
