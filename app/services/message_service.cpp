@@ -47,7 +47,7 @@ QCoro::Task<> requireOwnConversation(Firestore* db, std::optional<auth::User> us
 
 }  // namespace
 
-MessageService::MessageService() : m_db(&Firestore::instance()), m_auth(&auth::Auth::instance()) {}
+MessageService::MessageService() : m_db(&Firestore::instance()) {}
 
 QString MessageService::salonIdOf(const QString& conversationId) {
     const qsizetype split = conversationId.indexOf(u'_');
@@ -80,7 +80,7 @@ QCoro::Task<QList<MessageModel>> MessageService::getOlderMessages(QString conver
 
 QCoro::Task<> MessageService::sendMessage(QString conversationId, QString senderId, QString text) const {
     Firestore* db = m_db;  // the service may be gone once the check is back
-    const std::optional<auth::User> user = m_auth->currentUser();
+    const std::optional<auth::User> user = auth::Auth::instance().currentUser();
     if (user && senderId != user->uid) throw refused(QStringLiteral("the sender is not the signed-in user"));
     QCoro::Task<> checking = requireOwnConversation(db, user, conversationId);
     co_await checking;
@@ -102,7 +102,7 @@ QCoro::Task<> MessageService::sendMessage(QString conversationId, QString sender
 
 QCoro::Task<> MessageService::markReadByOwner(QString conversationId) const {
     Firestore* db = m_db;
-    QCoro::Task<> checking = requireOwnConversation(db, m_auth->currentUser(), conversationId);
+    QCoro::Task<> checking = requireOwnConversation(db, auth::Auth::instance().currentUser(), conversationId);
     co_await checking;
     const Map data{{QStringLiteral("unreadByOwner"), 0}};
     QCoro::Task<> updating = db->collection(kConversations).doc(conversationId).update(data);
@@ -122,7 +122,7 @@ QCoro::Task<> MessageService::updateCustomRequest(QString conversationId, QStrin
                                                   RequestTerms terms) const {
     Firestore* db = m_db;
     if (messageId.isEmpty() || messageId.contains(u'/')) throw refused(QStringLiteral("not a message id"));
-    QCoro::Task<> checking = requireOwnConversation(db, m_auth->currentUser(), conversationId);
+    QCoro::Task<> checking = requireOwnConversation(db, auth::Auth::instance().currentUser(), conversationId);
     co_await checking;
     Map data{{QStringLiteral("customRequestStatus"), status}};
     if (terms.proposedPrice) data[QStringLiteral("proposedPrice")] = *terms.proposedPrice;

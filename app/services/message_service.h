@@ -21,7 +21,8 @@
 // Without a signed-in user the writes fail with "unauthenticated".
 class MessageService {
 public:
-    // Over the application's document database and identity clients.
+    // Over the application's document database client; the writes ask the identity client who
+    // is signed in at the moment they run.
     MessageService();
 
     // The salon's id in a conversation id: everything after the first "_" (it may hold more
@@ -53,5 +54,4 @@ public:
 
 private:
     firestore::Firestore* m_db;
-    auth::Auth* m_auth;
 };

@@ -3,8 +3,13 @@
 
 #include "app/providers/agenda_providers.h"
 #include "app/providers/appointments_providers.h"
+#include "app/providers/client_providers.h"
 #include "app/providers/dashboard_providers.h"
+#include "app/providers/message_providers.h"
+#include "app/providers/owner_tasks_providers.h"
 #include "app/providers/salon_providers.h"
+#include "app/providers/shop_providers.h"
+#include "app/providers/statistics_providers.h"
 #include "state_world.h"
 
 using firestore::Map;
@@ -53,8 +58,12 @@ protected:
         EXPECT_EQ(data(ownerCurrentMonthRevenueProvider), 0.0);
     }
     int salonQueries() {
-        return backend().readCount("salons") + backend().readCount("salons/s1/teamMembers") +
-               backend().readCount("appointments");
+        int queries = 0;
+        for (const char* collection : {"salons", "salons/s1/teamMembers", "salons/s1/clientSummaries", "appointments",
+                                       "products", "inventory", "promotions", "orders", "conversations",
+                                       "reviewRewards"})
+            queries += backend().readCount(collection);
+        return queries;
     }
 };
 
@@ -70,23 +79,60 @@ TEST_F(SalonStateTest, SignedOutEveryValueIsEmptyAndNothingIsQueried) {
 
 TEST_F(SalonStateTest, SigningOutEmptiesEveryValueAndClosesEveryQuery) {
     putSalonData();
+    put("products/p1", {{"salonId", "s1"}});
+    put("inventory/i1", {{"salonId", "s1"}, {"quantity", 0}});
+    put("promotions/p1", {{"salonId", "s1"}});
+    put("orders/o1", {{"salonId", "s1"}, {"createdAt", utc(2025, 2, 28)}});
+    put("salons/s1/clientSummaries/c1", {{"lastVisit", utc(2025, 2, 1)}});
+    put("conversations/u1_s1", {{"ownerId", "s1"}, {"lastMessageAt", utc(2025, 2, 1)}});
+    put("reviewRewards/r1", {{"salonId", "s1"}, {"status", "pending"}, {"createdAt", utc(2025, 2, 1)}});
     signIn();
     keepSalonValues();
-    EXPECT_EQ(dataWhen(ownerTeamProvider, [](const auto& l) { return !l.isEmpty(); }).size(), 1);
-    EXPECT_EQ(ids(dataWhen(ownerHomeAppointmentsProvider, [](const auto& l) { return !l.isEmpty(); })),
-              (QStringList{"today", "done"}));
-    EXPECT_EQ(ids(dataWhen(ownerAppointmentsRangeProvider, [](const auto& l) { return !l.isEmpty(); })),
-              (QStringList{"today", "done"}));
+    for (const auto& keepOne : std::initializer_list<std::function<void()>>{
+             [&] { keep(ownerProductsProvider); }, [&] { keep(ownerInventoryProvider); },
+             [&] { keep(ownerPromotionsProvider); }, [&] { keep(ownerOrdersProvider); },
+             [&] { keep(ownerStatisticsAppointmentsProvider); }, [&] { keep(ownerClientSummariesProvider); },
+             [&] { keep(ownerConversationsProvider); }, [&] { keep(pendingRewardsCountProvider); }})
+        keepOne();
+    auto notEmpty = [](const auto& l) { return !l.isEmpty(); };
+    EXPECT_EQ(dataWhen(ownerTeamProvider, notEmpty).size(), 1);
+    EXPECT_EQ(ids(dataWhen(ownerHomeAppointmentsProvider, notEmpty)), (QStringList{"today", "done"}));
+    EXPECT_EQ(ids(dataWhen(ownerAppointmentsRangeProvider, notEmpty)), (QStringList{"today", "done"}));
     EXPECT_EQ(dataWhen(ownerCurrentMonthCompletedCountProvider, [](int n) { return n > 0; }), 1);
     EXPECT_EQ(dataWhen(ownerCurrentMonthRevenueProvider, [](double v) { return v > 0; }), 150.0);
+    dataWhen(ownerProductsProvider, notEmpty);
+    dataWhen(ownerInventoryProvider, notEmpty);
+    dataWhen(ownerPromotionsProvider, notEmpty);
+    dataWhen(ownerOrdersProvider, notEmpty);
+    dataWhen(ownerStatisticsAppointmentsProvider, notEmpty);
+    dataWhen(ownerClientSummariesProvider, notEmpty);
+    dataWhen(ownerConversationsProvider, notEmpty);
+    EXPECT_EQ(dataWhen(pendingRewardsCountProvider, [](int n) { return n > 0; }), 1);
+    const std::optional<QDateTime> cutoff = container.read(ownerOrdersCutoffProvider);
     ASSERT_GT(backend().listenerCount(), 0);
 
     backend().resetReadCounts();
     runTask(client->signOut());
     waitUntil([&] { return !container.read(ownerSalonProvider).valueOr(std::nullopt); });
     expectEmptyValues();
+    EXPECT_TRUE(data(ownerProductsProvider).isEmpty());
+    EXPECT_TRUE(data(ownerInventoryProvider).isEmpty());
+    EXPECT_TRUE(data(ownerPromotionsProvider).isEmpty());
+    EXPECT_TRUE(data(ownerOrdersProvider).isEmpty());
+    EXPECT_TRUE(data(ownerStatisticsAppointmentsProvider).isEmpty());
+    EXPECT_TRUE(data(ownerClientSummariesProvider).isEmpty());
+    EXPECT_TRUE(data(ownerConversationsProvider).isEmpty());
+    EXPECT_EQ(data(pendingRewardsCountProvider), 0);
     EXPECT_EQ(backend().listenerCount(), 0) << "every salon query closed";
     EXPECT_EQ(salonQueries(), 0) << "the empty values come without a query";
+    EXPECT_EQ(container.read(ownerOrdersCutoffProvider), cutoff) << "the cut-off keeps its value";
+}
+
+TEST_F(SalonStateTest, TheOrdersCutoffIsFixedAtItsFirstRead) {
+    const std::optional<QDateTime> cutoff = container.read(ownerOrdersCutoffProvider);
+    EXPECT_EQ(cutoff, clock.now().addSecs(-1'209'600));
+    clock.advance(std::chrono::days(7));
+    EXPECT_EQ(container.read(ownerOrdersCutoffProvider), cutoff);
 }
 
 TEST_F(SalonStateTest, ChangingThePeriodReplacesTheListAndStopsTheOldQuery) {
