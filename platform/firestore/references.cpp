@@ -70,7 +70,7 @@ Query Query::orderBy(const QString& field, Direction direction) const {
 }
 
 Query Query::limit(int64_t n) const {
-    if (n < 0) throw CloudError(QStringLiteral("invalid-argument"), QStringLiteral("a limit may not be negative"));
+    if (n <= 0) throw CloudError(QStringLiteral("invalid-argument"), QStringLiteral("a limit must be positive, not %1").arg(n));
     Query q = *this;
     q.m_spec.limit = n;
     return q;

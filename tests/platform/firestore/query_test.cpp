@@ -54,7 +54,6 @@ const QueryCase kQueryCases[] = {
      {"c", "b", "e", "a", "f", "h", "g"}},
     {"LimitTakesFirstOfOrder", [](auto c) { return c.orderBy("n").limit(3); }, {"g", "h", "f"}},
     {"LimitOfDescendingOrder", [](auto c) { return c.orderBy("n", Direction::Descending).limit(2); }, {"c", "b"}},
-    {"LimitZeroIsEmpty", [](auto c) { return c.limit(0); }, {}},
     {"ArrayContainsSkipsNonArrays", [](auto c) { return c.where("tags", Op::ArrayContains, "red"); }, {"a", "e"}},
     {"EqualityPlusRange", [](auto c) { return c.where("s", Op::Equal, "x").where("n", Op::GreaterOrEqual, -10); },
      {"f", "a"}},
@@ -122,11 +121,13 @@ TEST_F(FirestoreTest, IndexesFollowWritesAfterFirstQuery) {
     EXPECT_EQ(ids(runTask(byTime.get())), QStringList{"a4"});
 }
 
-TEST_F(FirestoreTest, InvalidPathsAreRefused) {
+TEST_F(FirestoreTest, InvalidPathsAndQueriesAreRefused) {
     for (const char* path : {"salons", "a/b/c", "", "a//b"}) {
         EXPECT_THROW(db->doc(path), CloudError) << path;
     }
     EXPECT_THROW(db->collection("salons/s1"), CloudError);
+    EXPECT_THROW(db->collection("salons").limit(0), CloudError);
+    EXPECT_THROW(db->collection("salons").where("a..b", Op::Equal, 1), CloudError);
     EXPECT_EQ(db->collection("salons").doc().id().size(), 20);
     EXPECT_NE(db->collection("salons").doc().id(), db->collection("salons").doc().id());
 }
