@@ -50,14 +50,19 @@ struct EmbeddedBackend::QueryListener final : Listener {
         return changed;
     }
 
-    void deliver() override {
+    // The result as delivered: the first documents up to the limit.
+    std::vector<DocumentPtr> window() const {
         const size_t n = spec.limit ? std::min<size_t>(matched.size(), size_t(*spec.limit)) : matched.size();
-        std::vector<DocumentPtr> window(matched.begin(), matched.begin() + qsizetype(n));
-        if (delivered && std::equal(window.begin(), window.end(), delivered->begin(), delivered->end(), sameDocument)) {
+        return {matched.begin(), matched.begin() + qsizetype(n)};
+    }
+
+    void deliver() override {
+        std::vector<DocumentPtr> result = window();
+        if (delivered && std::equal(result.begin(), result.end(), delivered->begin(), delivered->end(), sameDocument)) {
             return;
         }
-        delivered = window;
-        onResult(window);
+        delivered = result;
+        onResult(result);
     }
 
     QuerySpec spec;
@@ -383,7 +388,7 @@ Backend::Stop EmbeddedBackend::listenQuery(const QuerySpec& spec,
     } catch (const CloudError& e) {
         return failLater(e, std::move(onError));
     }
-    countReads(spec.collectionPath, listener->matched);
+    countReads(spec.collectionPath, listener->window());
     m_queryListeners[spec.collectionPath].push_back(listener);
     schedule(listener);
     return [weakSelf = weak_from_this(), weak = std::weak_ptr(listener)] {

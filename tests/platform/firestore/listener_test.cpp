@@ -183,6 +183,9 @@ TEST_F(FirestoreTest, ReadsAreCountedPerPath) {
     EXPECT_EQ(backend().readCount("users/u2"), 1);
     EXPECT_EQ(backend().readCount("users/none"), 1);
     EXPECT_EQ(backend().readCount("users"), 1);
+    Recorder<QuerySnapshot> rec(db->collection("users").limit(1).snapshots());  // reads what it delivers
+    EXPECT_EQ(backend().readCount("users/u1"), 4);
+    EXPECT_EQ(backend().readCount("users/u2"), 1);
     backend().resetReadCounts();
     EXPECT_EQ(backend().readCount("users/u1"), 0);
 }
