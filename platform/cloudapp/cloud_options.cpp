@@ -23,6 +23,13 @@ const Default kDefaults[] = {
     {"appleClientId", &CloudOptions::appleClientId, ""},
     {"bundleId", &CloudOptions::bundleId, "com.quorlin.corvaneDesktop"},
     {"restHost", &CloudOptions::restHost, "https://firestore.googleapis.com"},
+    {"identityHost", &CloudOptions::identityHost, "https://identitytoolkit.googleapis.com"},
+    {"secureTokenHost", &CloudOptions::secureTokenHost, "https://securetoken.googleapis.com"},
+    {"storageHost", &CloudOptions::storageHost, "https://firebasestorage.googleapis.com"},
+    {"functionsDomain", &CloudOptions::functionsDomain, "cloudfunctions.net"},
+    {"authEmulatorHost", &CloudOptions::authEmulatorHost, ""},
+    {"storageEmulatorHost", &CloudOptions::storageEmulatorHost, ""},
+    {"functionsEmulatorHost", &CloudOptions::functionsEmulatorHost, ""},
 };
 const char* const kBackendKey = "backend";
 const char* const kBackendDefault = "embedded";

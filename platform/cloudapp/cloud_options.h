@@ -20,6 +20,15 @@ struct CloudOptions {
     QString appleClientId;
     QString bundleId;
     QString restHost;  // scheme and host of the database's REST interface
+    // The cloud's identity, file-store and functions front ends.
+    QString identityHost;
+    QString secureTokenHost;
+    QString storageHost;
+    QString functionsDomain;  // functions answer at https://<region>-<project>.<domain>/<name>
+    // "host:port" of an emulator on this machine that replaces the service; empty: the cloud.
+    QString authEmulatorHost;
+    QString storageEmulatorHost;
+    QString functionsEmulatorHost;
     Backend backend = Backend::Embedded;
     QString dataDir;   // the embedded backends' folder
 

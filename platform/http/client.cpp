@@ -21,15 +21,32 @@ Client& Client::instance() {
 
 void Client::setInstance(Client* client) { installed = client; }
 
+QCoro::Task<Response> Client::send(Method method, QUrl url, Headers headers, QByteArray /*body*/,
+                                   std::chrono::milliseconds timeout) {
+    if (method != Method::Get)
+        throw async::CloudError(QStringLiteral("unimplemented"), QStringLiteral("this client only reads"));
+    co_return co_await get(std::move(url), std::move(headers), timeout);
+}
+
 QCoro::Task<Response> NetworkClient::get(QUrl url, Headers headers, std::chrono::milliseconds timeout) {
+    co_return co_await send(Method::Get, std::move(url), std::move(headers), {}, timeout);
+}
+
+QCoro::Task<Response> NetworkClient::send(Method method, QUrl url, Headers headers, QByteArray body,
+                                          std::chrono::milliseconds timeout) {
     QNetworkRequest request(url);
     // Qt would repeat every header, credentials included, to wherever a redirect points: follow
     // redirects only within the same scheme, host and port.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     for (const auto& [name, value] : headers) request.setRawHeader(name, value);
 
-    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(
-        m_manager.get(request), [](QNetworkReply* r) { r->deleteLater(); });
+    QNetworkReply* sent = nullptr;
+    switch (method) {
+    case Method::Get: sent = m_manager.get(request); break;
+    case Method::Post: sent = m_manager.post(request, body); break;
+    case Method::Delete: sent = m_manager.deleteResource(request); break;
+    }
+    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(sent, [](QNetworkReply* r) { r->deleteLater(); });
     // The time-out comes from the application's clock, so tests run it without waiting; the
     // timer dies with the reply when the answer came first.
     auto timedOut = std::make_shared<bool>(false);

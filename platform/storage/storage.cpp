@@ -1,7 +1,10 @@
 #include "platform/storage/storage.h"
 
 #include "platform/cloudapp/cloud_app.h"
+#include "platform/http/client.h"
+#include "platform/http/origin.h"
 #include "platform/storage/embedded_storage.h"
+#include "platform/storage/rest_storage.h"
 
 #include <memory>
 
@@ -9,15 +12,24 @@ namespace storage {
 
 namespace {
 Storage* installed = nullptr;
+
+std::unique_ptr<Storage> makeDefaultStorage(const cloudapp::CloudOptions& options) {
+    if (options.backend != cloudapp::Backend::Cloud) return std::make_unique<EmbeddedStorage>(options.dataDir);
+    RestStorageOptions rest;
+    rest.base = options.storageEmulatorHost.isEmpty() ? QUrl(options.storageHost)
+                                                      : http::emulatorOrigin(options.storageEmulatorHost);
+    rest.bucket = options.storageBucket;
+    return std::make_unique<RestStorage>(rest, http::Client::instance(), auth::currentIdToken);
 }
+}  // namespace
 
 Storage& Storage::instance() {
     if (installed) return *installed;
-    // Created at first use over the default app's data folder; CloudApp::instance() fails with
+    // Created at first use as the default app's options choose; CloudApp::instance() fails with
     // "no-app" before start-up has created it. The store lives as long as the process, so the
     // reference handed out never dangles.
     static std::unique_ptr<Storage> defaultStore;
-    if (!defaultStore) defaultStore = std::make_unique<EmbeddedStorage>(cloudapp::CloudApp::instance().options().dataDir);
+    if (!defaultStore) defaultStore = makeDefaultStorage(cloudapp::CloudApp::instance().options());
     return *defaultStore;
 }
 
