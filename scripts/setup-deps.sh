@@ -9,6 +9,7 @@ packages=(
   qcoro-qt6-dev qtkeychain-qt6-dev qt6-translations-l10n
   libleveldb-dev libsnappy-dev nlohmann-json3-dev libsodium-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
+  libgrpc++-dev libprotobuf-dev protobuf-compiler protobuf-compiler-grpc
   xvfb xauth fonts-noto-core fonts-noto-color-emoji
 )
 

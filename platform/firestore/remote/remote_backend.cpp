@@ -1,0 +1,206 @@
+#include "platform/firestore/remote/remote_backend.h"
+
+#include "firestore_rpc.grpc.pb.h"
+#include "platform/firestore/remote/call_headers.h"
+#include "platform/firestore/remote/grpc_listen_connection.h"
+#include "platform/firestore/remote/listen_stream.h"
+#include "platform/firestore/remote/remote_document.h"
+
+#include <QUrl>
+#include <grpcpp/grpcpp.h>
+
+namespace firestore::remote {
+
+namespace {
+
+bool isLoopback(const QString& endpoint) {
+    // "host:port", "[::1]:port"
+    const QUrl url(QStringLiteral("//") + endpoint);
+    const QString host = url.host();
+    return host == QLatin1String("localhost") || host == QLatin1String("::1") || host.startsWith(QLatin1String("127."));
+}
+
+void check(const grpc::Status& status) {
+    if (!status.ok()) throw CloudError(codeName(int(status.error_code())), QString::fromStdString(status.error_message()));
+}
+
+}  // namespace
+
+// The channel, the stub and what each call carries.
+struct RemoteBackend::Rpc {
+    ResourceNames names;
+    std::chrono::milliseconds timeout;
+    CallHeaders headers;
+    std::shared_ptr<grpc::Channel> channel;
+    std::unique_ptr<v1::Firestore::Stub> stub;
+
+    explicit Rpc(const RemoteOptions& o) : names(o.projectId, o.databaseId), timeout(o.callTimeout) {
+        if (o.plaintext && !isLoopback(o.endpoint)) {
+            throw CloudError(QStringLiteral("invalid-argument"),
+                             QStringLiteral("plain-text connections are only for an emulator on this machine, not %1").arg(o.endpoint));
+        }
+        headers.resourcePrefix = names.database();
+        headers.apiKey = o.apiKey.toStdString();
+        channel = grpc::CreateChannel(o.endpoint.toStdString(),
+                                      o.plaintext ? grpc::InsecureChannelCredentials() : grpc::SslCredentials({}));
+        stub = v1::Firestore::NewStub(channel);
+    }
+
+    void prepare(grpc::ClientContext& context) const {
+        context.set_deadline(std::chrono::system_clock::now() + timeout);
+        headers.applyTo(context);
+    }
+
+    // The documents at paths, read inside transaction when one is given (nullptr: missing).
+    std::map<QString, DocumentPtr> batchGet(const std::vector<QString>& paths, const std::string& transaction = {}) {
+        v1::BatchGetDocumentsRequest request;
+        request.set_database(names.database());
+        for (const QString& p : paths) request.add_documents(names.documentName(p));
+        if (!transaction.empty()) request.set_transaction(transaction);
+        grpc::ClientContext context;
+        prepare(context);
+        const auto reader = stub->BatchGetDocuments(&context, request);
+        std::map<QString, DocumentPtr> out;
+        v1::BatchGetDocumentsResponse response;
+        while (reader->Read(&response)) {
+            if (response.has_found()) {
+                DocumentPtr doc = decodeDocument(response.found(), names);
+                out[doc->path] = std::move(doc);
+            } else if (response.result_case() == v1::BatchGetDocumentsResponse::kMissing) {
+                out[names.pathOf(response.missing())] = nullptr;
+            }
+        }
+        check(reader->Finish());
+        return out;
+    }
+
+    void commit(const std::vector<Write>& writes, const std::string& transaction = {}) {
+        v1::CommitRequest request;
+        request.set_database(names.database());
+        for (const Write& w : writes) *request.add_writes() = encodeWrite(w, names);
+        if (!transaction.empty()) request.set_transaction(transaction);
+        grpc::ClientContext context;
+        prepare(context);
+        v1::CommitResponse response;
+        check(stub->Commit(&context, request, &response));
+    }
+
+    std::string beginTransaction() {
+        v1::BeginTransactionRequest request;
+        request.set_database(names.database());
+        request.mutable_options()->mutable_read_write();
+        grpc::ClientContext context;
+        prepare(context);
+        v1::BeginTransactionResponse response;
+        check(stub->BeginTransaction(&context, request, &response));
+        return response.transaction();
+    }
+
+    // Best effort: a transaction left open expires on the service by itself.
+    void rollback(const std::string& transaction) {
+        v1::RollbackRequest request;
+        request.set_database(names.database());
+        request.set_transaction(transaction);
+        grpc::ClientContext context;
+        prepare(context);
+        google::protobuf::Empty response;
+        stub->Rollback(&context, request, &response);
+    }
+};
+
+RemoteBackend::RemoteBackend(const RemoteOptions& options) : m_rpc(std::make_unique<Rpc>(options)) {
+    Rpc* rpc = m_rpc.get();
+    m_listen = std::make_shared<ListenStream>(rpc->names, [rpc](ListenConnection::Handlers handlers) -> std::unique_ptr<ListenConnection> {
+        return std::make_unique<GrpcListenConnection>(*rpc->stub, rpc->headers, std::move(handlers));
+    });
+}
+
+RemoteBackend::RemoteBackend(const RemoteOptions& options, ListenConnector connector)
+    : m_rpc(std::make_unique<Rpc>(options)), m_listen(std::make_shared<ListenStream>(m_rpc->names, std::move(connector))) {}
+
+RemoteBackend::~RemoteBackend() {
+    m_listen.reset();  // closes the stream before the stub it reads from goes
+}
+
+void RemoteBackend::setIdToken(const QString& token) { m_rpc->headers.idToken = token.toStdString(); }
+
+DocumentPtr RemoteBackend::lookup(const QString& path) { return m_rpc->batchGet({path})[path]; }
+
+std::vector<DocumentPtr> RemoteBackend::runQuery(const QuerySpec& spec) {
+    v1::RunQueryRequest request;
+    request.set_parent(m_rpc->names.queryParent(spec.collectionPath));
+    *request.mutable_structured_query() = encodeQuery(spec, m_rpc->names);
+    grpc::ClientContext context;
+    m_rpc->prepare(context);
+    const auto reader = m_rpc->stub->RunQuery(&context, request);
+    std::vector<DocumentPtr> out;
+    v1::RunQueryResponse response;
+    while (reader->Read(&response)) {
+        if (response.has_document()) out.push_back(decodeDocument(response.document(), m_rpc->names));
+    }
+    check(reader->Finish());
+    return out;
+}
+
+int64_t RemoteBackend::runCount(const QuerySpec& spec) {
+    v1::RunAggregationQueryRequest request;
+    request.set_parent(m_rpc->names.queryParent(spec.collectionPath));
+    auto* aggregation = request.mutable_structured_aggregation_query();
+    *aggregation->mutable_structured_query() = encodeQuery(spec, m_rpc->names);
+    auto* count = aggregation->add_aggregations();
+    count->mutable_count();
+    count->set_alias("count");
+    grpc::ClientContext context;
+    m_rpc->prepare(context);
+    const auto reader = m_rpc->stub->RunAggregationQuery(&context, request);
+    int64_t n = 0;
+    v1::RunAggregationQueryResponse response;
+    while (reader->Read(&response)) {
+        const auto& fields = response.result().aggregate_fields();
+        if (const auto it = fields.find("count"); it != fields.end()) n = it->second.integer_value();
+    }
+    check(reader->Finish());
+    return n;
+}
+
+void RemoteBackend::commit(const std::vector<Write>& writes, const std::vector<ReadVersion>& reads) {
+    if (writes.size() > kMaxWritesPerCommit) {
+        throw CloudError(QStringLiteral("invalid-argument"),
+                         QStringLiteral("a commit may hold at most %1 writes, not %2").arg(kMaxWritesPerCommit).arg(writes.size()));
+    }
+    for (const Write& w : writes) validateWrite(w);
+    if (reads.empty()) {
+        m_rpc->commit(writes);
+        return;
+    }
+    // The documents read are read again inside a transaction of the service, which holds them
+    // until the commit: unchanged now means unchanged when the writes land.
+    const std::string transaction = m_rpc->beginTransaction();
+    try {
+        std::vector<QString> paths;
+        for (const ReadVersion& r : reads) paths.push_back(r.path);
+        const auto now = m_rpc->batchGet(paths, transaction);
+        for (const ReadVersion& r : reads) {
+            const auto it = now.find(r.path);
+            if (versionOf(it == now.end() ? nullptr : it->second) != versionOf(r.seen)) {
+                throw CloudError(QStringLiteral("aborted"), QStringLiteral("%1 changed after it was read").arg(r.path));
+            }
+        }
+    } catch (const CloudError&) {
+        m_rpc->rollback(transaction);
+        throw;
+    }
+    m_rpc->commit(writes, transaction);
+}
+
+Backend::Stop RemoteBackend::listenDocument(const QString& path, std::function<void(const DocumentPtr&)> onResult,
+                                            std::function<void(const async::CloudError&)> onError) {
+    return m_listen->listenDocument(path, std::move(onResult), std::move(onError));
+}
+
+Backend::Stop RemoteBackend::listenQuery(const QuerySpec& spec, std::function<void(const std::vector<DocumentPtr>&)> onResult,
+                                         std::function<void(const async::CloudError&)> onError) {
+    return m_listen->listenQuery(spec, std::move(onResult), std::move(onError));
+}
+
+}  // namespace firestore::remote
