@@ -2,6 +2,7 @@
 
 #include "platform/async/cloud_error.h"
 #include "platform/firestore/firestore.h"
+#include "platform/firestore/remote/remote_backend.h"
 
 #include <QDir>
 #include <memory>
@@ -16,6 +17,16 @@ namespace {
 CloudApp* g_app = nullptr;
 firestore::Firestore* g_store = nullptr;
 
+// The cloud database as the settings name it; an emulator host replaces the endpoint.
+firestore::remote::RemoteOptions remoteOptions(const CloudOptions& o) {
+    firestore::remote::RemoteOptions r;
+    r.projectId = o.projectId;
+    r.apiKey = o.apiKey;
+    r.endpoint = o.firestoreEmulatorHost.isEmpty() ? o.firestoreEndpoint : o.firestoreEmulatorHost;
+    r.plaintext = !o.firestoreEmulatorHost.isEmpty();
+    return r;
+}
+
 }  // namespace
 
 CloudApp& CloudApp::initializeApp(const CloudOptions& options) {
@@ -24,9 +35,12 @@ CloudApp& CloudApp::initializeApp(const CloudOptions& options) {
         throw async::CloudError(u"duplicate-app"_s,
                                 u"the default app exists with other options"_s);
     }
-    if (options.backend == Backend::Cloud)
-        throw async::CloudError(u"unavailable"_s,
-                                u"this build has no cloud backend; use the embedded one"_s);
+    if (options.backend == Backend::Cloud) {
+        g_store = new firestore::Firestore(std::make_shared<firestore::remote::RemoteBackend>(remoteOptions(options)));
+        firestore::Firestore::setInstance(g_store);
+        g_app = new CloudApp(options);
+        return *g_app;
+    }
     if (!QDir().mkpath(options.dataDir))
         throw async::CloudError(u"unavailable"_s,
                                 u"cannot create the data folder "_s + options.dataDir);

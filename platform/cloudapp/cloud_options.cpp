@@ -30,6 +30,8 @@ const Default kDefaults[] = {
     {"authEmulatorHost", &CloudOptions::authEmulatorHost, ""},
     {"storageEmulatorHost", &CloudOptions::storageEmulatorHost, ""},
     {"functionsEmulatorHost", &CloudOptions::functionsEmulatorHost, ""},
+    {"firestoreEndpoint", &CloudOptions::firestoreEndpoint, "firestore.googleapis.com:443"},
+    {"firestoreEmulatorHost", &CloudOptions::firestoreEmulatorHost, ""},
 };
 const char* const kBackendKey = "backend";
 const char* const kBackendDefault = "embedded";

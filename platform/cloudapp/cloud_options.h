@@ -29,6 +29,9 @@ struct CloudOptions {
     QString authEmulatorHost;
     QString storageEmulatorHost;
     QString functionsEmulatorHost;
+    // The document database's RPC endpoint ("host:port", TLS) and its emulator's "host:port".
+    QString firestoreEndpoint;
+    QString firestoreEmulatorHost;
     Backend backend = Backend::Embedded;
     QString dataDir;   // the embedded backends' folder
 

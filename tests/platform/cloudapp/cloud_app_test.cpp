@@ -4,6 +4,7 @@
 #include "platform/async/fake_clock.h"
 #include "platform/cloudapp/outbox.h"
 #include "platform/firestore/firestore.h"
+#include "platform/firestore/remote/remote_backend.h"
 #include "platform/firestore/snapshots.h"
 #include "support/run_task.h"
 
@@ -59,10 +60,19 @@ TEST(CloudApp, InitializeOpensTheEmbeddedStoreInTheDataFolder) {
     EXPECT_EQ(errorCode([&] { CloudApp::initializeApp(other); }), "duplicate-app");
 }
 
-TEST(CloudApp, CloudBackendIsRefusedWithoutCreatingAnApp) {
+TEST(CloudApp, CloudBackendInstallsTheRemoteDatabaseClient) {
     CloudOptions o = embeddedIn(QDir::tempPath());
     o.backend = Backend::Cloud;
-    EXPECT_EQ(errorCode([&] { CloudApp::initializeApp(o); }), "unavailable");
+    o.firestoreEmulatorHost = "127.0.0.1:8080";
+    CloudApp::initializeApp(o);
+    EXPECT_NE(dynamic_cast<firestore::remote::RemoteBackend*>(firestore::Firestore::instance().backend().get()), nullptr);
+}
+
+TEST(CloudApp, EmulatorHostOffThisMachineIsRefusedWithoutCreatingAnApp) {
+    CloudOptions o = embeddedIn(QDir::tempPath());
+    o.backend = Backend::Cloud;
+    o.firestoreEmulatorHost = "emulator.example.com:8080";  // would carry tokens in plain text
+    EXPECT_EQ(errorCode([&] { CloudApp::initializeApp(o); }), "invalid-argument");
     EXPECT_FALSE(CloudApp::defaultAppExists());
 }
 
