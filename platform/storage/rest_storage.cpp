@@ -94,7 +94,8 @@ QCoro::Task<QString> RestStorage::putFile(QString localPath, QString objectPath)
     url.setQuery(query);
     // The bytes go unchanged and untyped, as the callers ask: no content type of the file's own.
     http::Headers headers{{"Content-Type", "application/octet-stream"}};
-    if (const QByteArray auth = co_await authorization(); !auth.isEmpty()) headers.append({"Authorization", auth});
+    const QByteArray auth = co_await authorization();
+    if (!auth.isEmpty()) headers.append({"Authorization", auth});
 
     http::Response response;
     try {
@@ -121,7 +122,8 @@ QCoro::Task<> RestStorage::deleteByUrl(QString url) { co_await deleteByPath(obje
 QCoro::Task<> RestStorage::deleteByPath(QString objectPath) {
     const QUrl url = objectUrl(objectPath);
     http::Headers headers;
-    if (const QByteArray auth = co_await authorization(); !auth.isEmpty()) headers.append({"Authorization", auth});
+    const QByteArray auth = co_await authorization();
+    if (!auth.isEmpty()) headers.append({"Authorization", auth});
     http::Response response;
     try {
         response = co_await m_client.send(http::Method::Delete, url, headers, {}, m_options.timeout);

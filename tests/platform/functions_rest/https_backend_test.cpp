@@ -32,7 +32,8 @@ protected:
     http::NetworkClient network;
     std::optional<QString> token = QStringLiteral("id-token-1");
     functions::HttpsBackend backend{{"demo-corvane", "cloudfunctions.net", server.hostAndPort()}, network,
-                                    [this]() -> QCoro::Task<std::optional<QString>> { co_return token; }};
+                                    // A copy: QCoro moves from a returned lvalue.
+                                    [this]() -> QCoro::Task<std::optional<QString>> { co_return std::optional(token); }};
     functions::Functions client{backend};
 
     void answer(int status, const QByteArray& body) {
