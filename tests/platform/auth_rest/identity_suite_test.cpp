@@ -103,7 +103,7 @@ protected:
         if (GetParam() == Kind::Embedded) {
             peer = std::make_unique<EmbeddedPeer>();
         } else {
-            auto& emulator = testing_support::FirebaseEmulator::shared("auth,functions");
+            auto& emulator = testing_support::FirebaseEmulator::shared("auth");
             if (!emulator.running()) GTEST_SKIP() << "identity emulator unavailable: " << emulator.skipReason().toStdString();
             peer = std::make_unique<EmulatorPeer>(emulator.authHost());
         }
