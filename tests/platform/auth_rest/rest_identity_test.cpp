@@ -7,9 +7,11 @@
 #include "platform/async/fake_clock.h"
 #include "platform/auth/auth.h"
 #include "platform/auth/default_auth.h"
+#include "platform/auth/embedded_identity_backend.h"
 #include "platform/auth/memory_credential_store.h"
 #include "platform/auth/rest_identity_backend.h"
 #include "platform/cloudapp/cloud_options.h"
+#include "platform/firestore/firestore.h"
 #include "platform/http/client.h"
 #include "support/run_task.h"
 
@@ -153,12 +155,35 @@ TEST_F(RestIdentityTest, ResetUnlinkAndDeleteSendTheReferencesRequests) {
     EXPECT_FALSE(runTask(store->read(kSessionKey)));
 }
 
-TEST_F(RestIdentityTest, DeletionOfAnOldSignInRequiresARecentLoginAndKeepsTheSession) {
-    signIn();
-    service.failWith("delete", "CREDENTIAL_TOO_OLD_LOGIN_AGAIN");
-    EXPECT_EQ(failureCode(client->deleteUser()), "requires-recent-login");
-    EXPECT_TRUE(client->currentUser());
-    EXPECT_TRUE(runTask(store->read(kSessionKey)));
+// The same refusal from both backends: the embedded one checks the sign-in's age itself, the
+// cloud answers CREDENTIAL_TOO_OLD_LOGIN_AGAIN (the identity emulator never does, so this row
+// runs against the canned service).
+TEST(RecentLogin, DeletionOfAnOldSignInIsRefusedAndKeepsTheSession) {
+    for (const bool rest : {false, true}) {
+        SCOPED_TRACE(rest ? "rest" : "embedded");
+        async::FakeClock clock(QDateTime::currentDateTimeUtc());
+        async::ScopedClock scoped(clock);
+        CannedIdentityService service;
+        http::NetworkClient network;
+        auto db = firestore::Firestore::inMemory();
+        std::shared_ptr<auth::IdentityBackend> backend;
+        if (rest) {
+            service.failWith("delete", "CREDENTIAL_TOO_OLD_LOGIN_AGAIN");
+            backend = std::make_shared<auth::RestIdentityBackend>(
+                auth::RestIdentityOptions{"k", QUrl(service.identityBase()), QUrl(service.secureTokenBase())}, network);
+        } else {
+            auto embedded = std::make_shared<auth::EmbeddedIdentityBackend>(*db);
+            runTask(embedded->createAccount(service.kEmail, service.kPassword));
+            backend = embedded;
+        }
+        auto store = std::make_shared<auth::MemoryCredentialStore>();
+        auth::Auth client(backend, store, kSessionKey);
+        runTask(client.signInWithEmailAndPassword(service.kEmail, service.kPassword));
+        clock.advance(std::chrono::minutes(10));
+        EXPECT_EQ(failureCode(client.deleteUser()), "requires-recent-login");
+        EXPECT_TRUE(client.currentUser());
+        EXPECT_TRUE(runTask(store->read(kSessionKey)));
+    }
 }
 
 TEST_F(RestIdentityTest, NoAnswerIsANetworkFailure) {
