@@ -113,7 +113,7 @@ TEST_F(DesktopShellTest, SectionsShowTheirTitlesUntilTheirScreensArrive) {
     const struct {
         int section;
         const char* title;
-    } cases[] = {{0, "Dashboard"}, {4, "Services & Packs"}, {5, "Équipe"}, {13, "Paramètres"}, {14, "Paiements"}};
+    } cases[] = {{4, "Services & Packs"}, {5, "Équipe"}, {13, "Paramètres"}, {14, "Paiements"}};
     for (const auto& c : cases) {
         shell->selectSection(c.section);
         auto* placeholder = qobject_cast<SectionPlaceholder*>(shell->sectionView(c.section));
