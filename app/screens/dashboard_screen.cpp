@@ -339,7 +339,7 @@ void DashboardScreen::showWeek(const DashboardFigures& figures) {
         auto* day = makeLabel(shortWeekday(figures.firstDay.addDays(i)),
                               AppFonts::text(13, isToday ? QFont::Bold : QFont::Normal),
                               isToday ? AppColors::brand : AppColors::textSecondary, QStringLiteral("weekDay"));
-        day->setFixedWidth(40);
+        day->setMinimumWidth(40);
         layout->addWidget(day);
         layout->addWidget(new WeekBar(busiest > 0 ? double(count) / busiest : 0.0,
                                       isToday ? AppColors::brand : AppColors::brandPale),
