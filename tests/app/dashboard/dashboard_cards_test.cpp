@@ -3,6 +3,7 @@
 
 #include "app/providers/desktop_nav_provider.h"
 #include "app/providers/owner_tasks_providers.h"
+#include "app/services/app_localizations.h"
 #include "app/widgets/owner_setup_card.h"
 #include "app/widgets/owner_tasks_card.h"
 #include "dashboard_world.h"
@@ -138,6 +139,19 @@ TEST_F(DashboardCardsTest, TaskLinesCarryTheirCountsAndLeadToTheirSections) {
         EXPECT_EQ(meta.title, k.title);
         EXPECT_EQ(meta.section, k.section);
     }
+}
+
+TEST_F(DashboardCardsTest, TranslatedTitlesCarryTheCountToo) {
+    AppLocalizations::setCurrent(AppLocalizationsDelegate::load("en"));
+    putConversation("u1_s1", 3);
+    openSalon();
+    auto* card = makeCard<OwnerTasksCard>();
+    waitUntil([&] { return !card->tiles().isEmpty(); });
+    EXPECT_EQ(card->title(), "To do");
+    ASSERT_EQ(card->tiles().size(), 1);
+    EXPECT_EQ(textOf(card->tiles()[0], "tileTitle"), "3 unread message(s)");
+    EXPECT_EQ(textOf(card->tiles()[0], "tileDescription"), "Client messages and custom requests");
+    AppLocalizations::setCurrent(nullptr);
 }
 
 TEST_F(DashboardCardsTest, CollapsingIsRememberedPerCard) {
