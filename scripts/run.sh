@@ -2,7 +2,7 @@
 # Builds the program (Release) and opens it on the embedded store, whose data lives in the user's
 # XDG data folder (~/.local/share/Corvane). Arguments are passed on to the program.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
 build=${BUILD_DIR:-build/release}
 
 install_deps() {
@@ -17,12 +17,19 @@ build() {
 
 # First start (no store yet): the demo owner demo@corvane.local gets a freshly generated password,
 # shown once below, and a salon full of demo data. No password is built into the program.
+# A first start that fails half-way takes its half-made store away again: otherwise the next
+# run would find a store, skip the seeding and leave a store without the demo owner.
 seed_first_run() {
   local data=${CORVANE_DATA_DIR:-${XDG_DATA_HOME:-$HOME/.local/share}/Corvane}
   [ -e "$data/store" ] && return 0
   echo "First start: creating the demo owner demo@corvane.local and its salon."
-  "$build/bin/corvane-admin" create-owner --email demo@corvane.local --name "Compte démo" </dev/null
-  "$build/bin/corvane-admin" seed-demo --email demo@corvane.local
+  local admin="$build/bin/corvane-admin"
+  if ! { "$admin" create-owner --email demo@corvane.local --name "Compte démo" </dev/null &&
+    "$admin" seed-demo --email demo@corvane.local; }; then
+    rm -rf "$data/store"
+    echo "First start failed (see above); nothing was kept. Run this command again." >&2
+    exit 1
+  fi
 }
 
 launch() {
@@ -34,7 +41,10 @@ launch() {
   exec "${program[@]}"
 }
 
-install_deps
-build
-seed_first_run
-launch "$@"
+# Sourced (by the tests), the script only defines its steps.
+if [ "${BASH_SOURCE[0]}" = "$0" ]; then
+  install_deps
+  build
+  seed_first_run
+  launch "$@"
+fi
