@@ -39,6 +39,8 @@ DashboardTile::DashboardTile(const DashboardTileMeta& meta, QWidget* parent) : Q
     auto* description =
         makeLabel(meta.description, AppFonts::text(12), AppColors::textSecondary, QStringLiteral("tileDescription"));
     for (QLabel* label : {title, description}) {
+        // Inside a button a label would draw in the button's text role, not in its own colour.
+        label->setForegroundRole(QPalette::WindowText);
         label->setWordWrap(true);
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
         texts->addWidget(label);
@@ -77,7 +79,8 @@ DashboardListCard::DashboardListCard(state::Container& container, const Look& lo
     m_count = makeLabel(QString(), AppFonts::text(12, QFont::Bold), Qt::white, QStringLiteral("cardCount"));
     m_count->setAlignment(Qt::AlignCenter);
     m_count->setMinimumWidth(22);
-    m_count->setStyleSheet(QStringLiteral("QLabel { background: %1; border-radius: 10px; padding: 1px 7px; }")
+    // In the header, which is a button: the style sheet names the text colour itself.
+    m_count->setStyleSheet(QStringLiteral("QLabel { color: white; background: %1; border-radius: 10px; padding: 1px 7px; }")
                                .arg(look.countBackground.name()));
     addHeaderWidget(m_count);
     bodyLayout()->setSpacing(0);
