@@ -1,6 +1,7 @@
 #include "app/screens/app_startup.h"
 
 #include "app/screens/corvane_desktop_app.h"
+#include "app/services/backend_services.h"
 #include "app/theme/app_theme.h"
 #include "platform/appcheck/app_check.h"
 #include "platform/async/cloud_error.h"
@@ -60,20 +61,23 @@ void prepareWindow(QMainWindow* window) {
 
 }  // namespace
 
-QCoro::Task<> startApplication(QMainWindow* window) {
+QCoro::Task<bool> startApplication(QMainWindow* window) {
     QPointer<QMainWindow> self(window);
     // Qt carries the date data of every locale and reads the system's time-zone database on
     // demand: there is nothing to load before the first date is formatted.
     try {
-        cloudapp::CloudApp::initializeApp(cloudapp::CloudOptions::load());
+        const cloudapp::CloudOptions options = cloudapp::CloudOptions::load();
+        cloudapp::CloudApp::initializeApp(options);
+        startBackendServices(options);
     } catch (const std::exception& e) {
         qCritical().noquote() << QStringLiteral("❌ Start-up: the cloud app could not start (%1)")
                                      .arg(QString::fromUtf8(e.what()));
-        co_return;
+        co_return false;
     }
     co_await activateAppCheck();
-    if (!self) co_return;
+    if (!self) co_return false;
     if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) applyTheme(*app);
     prepareWindow(window);
     window->setCentralWidget(new CorvaneDesktopApp(applicationContainer()));
+    co_return true;
 }

@@ -3,6 +3,7 @@
 #include "app/screens/corvane_desktop_app.h"
 #include "app/screens/login_screen.h"
 #include "app/services/auth_test_world.h"
+#include "platform/functions/functions.h"
 #include "platform/prefs/memory_preferences.h"
 #include "support/run_task.h"
 
@@ -44,7 +45,7 @@ private:
 };
 
 TEST_F(AppStartupTest, PreparesTheWindowAndReachesTheSignInScreenWithoutAttestation) {
-    runTask(startApplication(window.get()));
+    EXPECT_TRUE(runTask(startApplication(window.get())));
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Corvane Desktop"));
     EXPECT_EQ(window->size(), QSize(1280, 800));
     EXPECT_EQ(window->minimumSize(), QSize(1024, 700));
@@ -61,10 +62,24 @@ TEST_F(AppStartupTest, PreparesTheWindowAndReachesTheSignInScreenWithoutAttestat
         10000));
 }
 
-TEST_F(AppStartupTest, StopsWithALineWhenTheCloudAppCannotStart) {
-    setting(QStringLiteral("cloud/backend"), QStringLiteral("cloud"));  // not in this build
-    testing_support::LogCapture log;
+TEST_F(AppStartupTest, TheEmbeddedServerSideAnswersTheFunctions) {
     runTask(startApplication(window.get()));
+    // The handler runs and refuses the anonymous caller; an unserved function would be "not-found".
+    QString code;
+    try {
+        runTask(functions::Functions::instance().call(QStringLiteral("requestWhatsappOtp"), {}));
+    } catch (const async::CloudError& e) {
+        code = e.code();
+    }
+    EXPECT_EQ(code, QStringLiteral("unauthenticated"));
+}
+
+TEST_F(AppStartupTest, StopsWithALineWhenTheCloudAppCannotStart) {
+    // An emulator elsewhere than on this machine is refused before any connection is made.
+    setting(QStringLiteral("cloud/backend"), QStringLiteral("cloud"));
+    setting(QStringLiteral("cloud/firestoreEmulatorHost"), QStringLiteral("192.0.2.1:8080"));
+    testing_support::LogCapture log;
+    EXPECT_FALSE(runTask(startApplication(window.get())));
     EXPECT_EQ(window->centralWidget(), nullptr);
     EXPECT_TRUE(log.has(QStringLiteral("❌ Start-up: the cloud app could not start")));
 }
