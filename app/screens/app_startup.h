@@ -7,5 +7,6 @@ class QMainWindow;
 // The application's start-up, in this order: the cloud app with the options of the settings
 // file, app attestation (its failure ignored), the main window's preparation (shown without
 // holding up start-up), and last the root view inside the application-wide state container.
-// When the cloud app cannot start, start-up stops there with a console line.
-QCoro::Task<> startApplication(QMainWindow* window);
+// When the cloud app cannot start, start-up stops there with a console line. Answers whether
+// the root view was started.
+QCoro::Task<bool> startApplication(QMainWindow* window);

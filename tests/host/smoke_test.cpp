@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -16,10 +17,9 @@ struct ProgramRun {
     QString stdErr;
 };
 
-// Runs the program with its data, settings and caches in a fresh folder. Messages of Qt come
-// out as "<type>|<category>|<message>" so that warnings can be told apart.
-ProgramRun runProgram(const QString& path, const QStringList& args) {
-    QTemporaryDir home;
+// The environment of a user whose home, data, settings and caches are all in home. Messages of
+// Qt come out as "<type>|<category>|<message>" so that warnings can be told apart.
+QProcessEnvironment scratchEnvironment(const QTemporaryDir& home) {
     QDir(home.path()).mkpath(QStringLiteral("runtime"));
     QFile::setPermissions(home.filePath(QStringLiteral("runtime")),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -33,7 +33,10 @@ ProgramRun runProgram(const QString& path, const QStringList& args) {
     env.remove(QStringLiteral("CORVANE_SETTINGS"));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("QT_MESSAGE_PATTERN"), QStringLiteral("%{type}|%{category}|%{message}"));
+    return env;
+}
 
+ProgramRun runProgram(const QString& path, const QStringList& args, const QProcessEnvironment& env) {
     QProcess process;
     process.setProcessEnvironment(env);
     process.start(path, args);
@@ -43,6 +46,12 @@ ProgramRun runProgram(const QString& path, const QStringList& args) {
     run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     run.stdErr = QString::fromUtf8(process.readAllStandardError());
     return run;
+}
+
+// Runs the program with its data, settings and caches in a fresh folder.
+ProgramRun runProgram(const QString& path, const QStringList& args) {
+    QTemporaryDir home;
+    return runProgram(path, args, scratchEnvironment(home));
 }
 
 // Lines of stderr that are neither informational messages nor the offscreen platform's notes.
@@ -60,6 +69,28 @@ TEST(HostSmoke, StartsShowsItsWindowAndQuitsCleanly) {
     ASSERT_TRUE(run.finished) << "the program did not quit after showing its window";
     EXPECT_EQ(run.exitCode, 0) << run.stdErr.toStdString();
     EXPECT_EQ(complaints(run.stdErr), QStringList()) << run.stdErr.toStdString();
+}
+
+// A second copy on the same data folder cannot open the store: it says so and ends, instead of
+// lingering without a window.
+TEST(HostSmoke, ASecondCopyOnTheSameDataEndsWithAClearFailure) {
+    QTemporaryDir home;
+    const QProcessEnvironment env = scratchEnvironment(home);
+    QProcess first;
+    first.setProcessEnvironment(env);
+    first.start(program, QStringList());
+    // The first copy holds the store from the moment it opens it, when its lock file appears.
+    const QString lock = home.filePath(QStringLiteral("data/Corvane/store/LOCK"));
+    for (int i = 0; i < 300 && !QFile::exists(lock); ++i) QThread::msleep(100);
+    ASSERT_TRUE(QFile::exists(lock)) << "the first copy did not open its store";
+
+    const ProgramRun second = runProgram(program, {QStringLiteral("--quit-after-start")}, env);
+    first.terminate();
+    first.waitForFinished(10000);
+    ASSERT_TRUE(second.finished) << "the second copy went on running without a window";
+    EXPECT_NE(second.exitCode, 0);
+    EXPECT_TRUE(second.stdErr.contains(QLatin1String("the cloud app could not start"))) << second.stdErr.toStdString();
+    EXPECT_TRUE(second.stdErr.contains(QLatin1String("in use"))) << second.stdErr.toStdString();
 }
 
 TEST(HostSmoke, MissingApplicationLibraryIsAClearFailure) {
