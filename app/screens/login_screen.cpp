@@ -50,6 +50,9 @@ QPushButton* textButton(const QString& text, const char* name) {
     b->setObjectName(QLatin1String(name));
     b->setCursor(Qt::PointingHandCursor);
     setButtonVariant(b, ButtonVariant::Text);
+    // A button draws its text in its own direction, not the text's: in an Arabic window the
+    // French "Mot de passe oublié ?" would read "? Mot de passe oublié".
+    b->setLayoutDirection(Qt::LeftToRight);
     return b;
 }
 
@@ -133,8 +136,13 @@ QWidget* LoginScreen::buildForm() {
     });
     column->addWidget(m_password);
 
+    // Pushed to the trailing end by a stretch, which mirrors with the form (an alignment would
+    // follow the button's own left-to-right direction).
     auto* forgot = textButton(QStringLiteral("Mot de passe oublié ?"), "loginForgot");
-    column->addWidget(forgot, 0, Qt::AlignTrailing);
+    auto* forgotRow = new QHBoxLayout;
+    forgotRow->addStretch(1);
+    forgotRow->addWidget(forgot);
+    column->addLayout(forgotRow);
     column->addSpacing(6);
 
     // The button shows a small white spinner in place of its text while an attempt runs.

@@ -151,6 +151,20 @@ TEST_F(LoginScreenTest, ThePasswordIsHiddenUntilTheEyeIsPressed) {
     EXPECT_EQ(password()->echoMode(), QLineEdit::Password);
 }
 
+// The screen's texts are French in every language. In an Arabic window its links stay where the
+// mirrored layout puts them (the forgot-password link at the trailing end, now the left) but read
+// left to right, so "Mot de passe oublié ?" keeps its question mark at the end.
+TEST_F(LoginScreenTest, InAnArabicWindowTheFrenchLinksReadLeftToRight) {
+    QApplication::setLayoutDirection(Qt::RightToLeft);
+    open();
+    for (const char* name : {"loginForgot", "loginCreateAccount"})
+        EXPECT_EQ(button(name)->layoutDirection(), Qt::LeftToRight) << name;
+    const QRect field(email()->mapTo(&window, QPoint()), email()->size());
+    const QRect forgot(button("loginForgot")->mapTo(&window, QPoint()), button("loginForgot")->size());
+    EXPECT_EQ(forgot.left(), field.left());
+    EXPECT_EQ(email()->layoutDirection(), Qt::RightToLeft);
+}
+
 TEST_F(LoginScreenTest, ForgotPasswordSendsOnlyForAnAddressAndConfirms) {
     open();
     email()->setText(QStringLiteral("ne-pas-copier@salon.ma"));
