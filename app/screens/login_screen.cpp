@@ -46,13 +46,13 @@ QLineEdit* field(const char* name, MaterialIcon icon, const QString& hint) {
 }
 
 QPushButton* textButton(const QString& text, const char* name) {
-    auto* b = new QPushButton(text);
+    // A button lays its text out in the window's direction, not the text's own: in an Arabic
+    // window "Mot de passe oublié ?" would read "? Mot de passe oublié". A closing left-to-right
+    // mark keeps these French texts in their own order.
+    auto* b = new QPushButton(text + QChar(0x200E));
     b->setObjectName(QLatin1String(name));
     b->setCursor(Qt::PointingHandCursor);
     setButtonVariant(b, ButtonVariant::Text);
-    // A button draws its text in its own direction, not the text's: in an Arabic window the
-    // French "Mot de passe oublié ?" would read "? Mot de passe oublié".
-    b->setLayoutDirection(Qt::LeftToRight);
     return b;
 }
 
@@ -136,13 +136,8 @@ QWidget* LoginScreen::buildForm() {
     });
     column->addWidget(m_password);
 
-    // Pushed to the trailing end by a stretch, which mirrors with the form (an alignment would
-    // follow the button's own left-to-right direction).
     auto* forgot = textButton(QStringLiteral("Mot de passe oublié ?"), "loginForgot");
-    auto* forgotRow = new QHBoxLayout;
-    forgotRow->addStretch(1);
-    forgotRow->addWidget(forgot);
-    column->addLayout(forgotRow);
+    column->addWidget(forgot, 0, Qt::AlignTrailing);
     column->addSpacing(6);
 
     // The button shows a small white spinner in place of its text while an attempt runs.

@@ -3,10 +3,12 @@
 #include "app/widgets/floating_message.h"
 #include "screen_world.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -151,18 +153,23 @@ TEST_F(LoginScreenTest, ThePasswordIsHiddenUntilTheEyeIsPressed) {
     EXPECT_EQ(password()->echoMode(), QLineEdit::Password);
 }
 
-// The screen's texts are French in every language. In an Arabic window its links stay where the
-// mirrored layout puts them (the forgot-password link at the trailing end, now the left) but read
-// left to right, so "Mot de passe oublié ?" keeps its question mark at the end.
-TEST_F(LoginScreenTest, InAnArabicWindowTheFrenchLinksReadLeftToRight) {
+// The screen's texts are French in every language: in an Arabic window its links look exactly as
+// in a French one ("Mot de passe oublié ?" keeps its question mark at the end), while the
+// mirrored layout puts the forgot-password link at the trailing end, now the left.
+TEST_F(LoginScreenTest, InAnArabicWindowTheFrenchLinksReadAsInFrench) {
+    const char* links[] = {"loginForgot", "loginCreateAccount"};
+    open();
+    std::vector<QImage> leftToRight;
+    for (const char* name : links) leftToRight.push_back(button(name)->grab().toImage());
+
     QApplication::setLayoutDirection(Qt::RightToLeft);
     open();
-    for (const char* name : {"loginForgot", "loginCreateAccount"})
-        EXPECT_EQ(button(name)->layoutDirection(), Qt::LeftToRight) << name;
+    drainEvents();  // the new screen's layout settles in the window already shown
+    for (size_t i = 0; i < std::size(links); ++i)
+        EXPECT_TRUE(button(links[i])->grab().toImage() == leftToRight[i]) << links[i] << " reads differently";
     const QRect field(email()->mapTo(&window, QPoint()), email()->size());
     const QRect forgot(button("loginForgot")->mapTo(&window, QPoint()), button("loginForgot")->size());
     EXPECT_EQ(forgot.left(), field.left());
-    EXPECT_EQ(email()->layoutDirection(), Qt::RightToLeft);
 }
 
 TEST_F(LoginScreenTest, ForgotPasswordSendsOnlyForAnAddressAndConfirms) {
