@@ -196,6 +196,22 @@ TEST_F(DashboardScreenTest, LiveChangesReachTheFiguresAndTilesKeepTheirAppointme
     EXPECT_EQ(s->todayTiles()[1], first);
 }
 
+TEST_F(DashboardScreenTest, LeftOpenOvernightItMovesToTheNewDayOnlyWithTheNextChange) {
+    openSalon({{"timezone", "Asia/Tokyo"}});
+    DashboardScreen* s = open();
+    const QString before = label(s, "dashboardDate");
+    const QString lastRow = week(s).back().day;
+    clock.advance(std::chrono::hours(24));
+    drainEvents();
+    EXPECT_EQ(label(s, "dashboardDate"), before);
+    EXPECT_EQ(week(s).back().day, lastRow);
+
+    book(appointment("a1", utcTime(2026, 1, 17, 9)));  // the salon's new today
+    settle([&] { return s->todayTiles().size() == 1; });
+    EXPECT_EQ(label(s, "dashboardDate"), QLocale().toString(QDate(2026, 1, 16), "dddd d MMMM yyyy"));
+    EXPECT_EQ(week(s).back().day, "Sam");
+}
+
 TEST_F(DashboardScreenTest, TheShellShowsTheDashboardAsItsFirstSection) {
     std::unique_ptr<QWidget> view(buildSectionView(0, container));
     EXPECT_NE(qobject_cast<DashboardScreen*>(view.get()), nullptr);
