@@ -16,6 +16,7 @@
 #include <QThread>
 #include <csignal>
 #include <memory>
+#include <sys/prctl.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -72,7 +73,11 @@ private:
         env.insert(QStringLiteral("NO_UPDATE_NOTIFIER"), QStringLiteral("1"));
         env.insert(QStringLiteral("HOME"), m_dir.path());  // the CLI's own settings stay in here
         m_process.setProcessEnvironment(env);
-        m_process.setChildProcessModifier([] { ::setsid(); });
+        // A group of its own to stop as a whole, which also ends when this program dies early.
+        m_process.setChildProcessModifier([] {
+            ::setsid();
+            ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        });
         m_process.start(cli, {QStringLiteral("emulators:start"), QStringLiteral("--only"), services,
                               QStringLiteral("--project"), QString::fromLatin1(kProjectId)});
         waitUntilReady();
