@@ -6,13 +6,14 @@
 #include "platform/firestore/writes.h"
 
 #include <functional>
+#include <qcoro/qcorotask.h>
 #include <vector>
 
 namespace firestore {
 
-// The seam behind the client: where documents live. Every call runs on the UI thread and
-// finishes before it returns; the client turns the results into tasks and streams. Failures are
-// thrown as CloudError.
+// The seam behind the client: where documents live. Every call runs on the UI thread. The
+// plain calls finish before they return; the client uses their task forms, which a backend that
+// waits on the network overrides. Failures are thrown as CloudError.
 class Backend {
 public:
     // Most writes one commit may hold, as the cloud service allows.
@@ -35,6 +36,16 @@ public:
     // "invalid-argument" for more than kMaxWritesPerCommit writes or invalid data, "not-found"
     // for an update of a missing document.
     virtual void commit(const std::vector<Write>& writes, const std::vector<ReadVersion>& reads = {}) = 0;
+
+    // The calls above as tasks, which resume their caller on a later turn of the event loop
+    // (never inside its call). By default the call runs at once, so that writes apply in the
+    // order they were made, and its result or failure is handed over on the next turn. A backend
+    // that waits on the network runs its calls elsewhere, in the order they were made, so that
+    // the UI thread keeps serving events meanwhile.
+    virtual QCoro::Task<DocumentPtr> lookupAsync(QString path);
+    virtual QCoro::Task<std::vector<DocumentPtr>> runQueryAsync(QuerySpec spec);
+    virtual QCoro::Task<int64_t> runCountAsync(QuerySpec spec);
+    virtual QCoro::Task<> commitAsync(std::vector<Write> writes, std::vector<ReadVersion> reads = {});
 
     // Live results, delivered from the event loop (never inside the caller's or a writer's call)
     // and only when they changed. The returned action stops delivery at once.

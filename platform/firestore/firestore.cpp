@@ -1,7 +1,6 @@
 #include "platform/firestore/firestore.h"
 
 #include "platform/firestore/embedded_backend.h"
-#include "platform/firestore/next_turn.h"
 #include "platform/firestore/paths.h"
 
 namespace firestore {
@@ -14,10 +13,12 @@ constexpr int kTransactionAttempts = 5;
 QCoro::Task<> transact(std::shared_ptr<Backend> backend, std::function<QCoro::Task<>(Transaction&)> fn) {
     for (int attempt = 1;; ++attempt) {
         Transaction tx(backend);
-        co_await fn(tx);
-        bool conflict = false;
+        QCoro::Task<> running = fn(tx);
+        co_await std::move(running);
+        QCoro::Task<> committing = tx.commit();
         try {
-            tx.commit();
+            co_await std::move(committing);
+            co_return;
         } catch (const CloudError& e) {
             if (e.code() != QLatin1String("aborted")) throw;
             if (attempt == kTransactionAttempts) {
@@ -26,10 +27,7 @@ QCoro::Task<> transact(std::shared_ptr<Backend> backend, std::function<QCoro::Ta
                                      .arg(kTransactionAttempts)
                                      .arg(e.message()));
             }
-            conflict = true;
         }
-        co_await detail::NextTurn{};
-        if (!conflict) co_return;
     }
 }
 

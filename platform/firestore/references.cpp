@@ -1,7 +1,6 @@
 #include "platform/firestore/references.h"
 
 #include "platform/firestore/backend.h"
-#include "platform/firestore/next_turn.h"
 #include "platform/firestore/paths.h"
 #include "platform/firestore/snapshots.h"
 
@@ -10,7 +9,25 @@ namespace firestore {
 namespace {
 
 QCoro::Task<> commitOne(const std::shared_ptr<Backend>& backend, Write write) {
-    return detail::later([backend, write = std::move(write)] { backend->commit({write}); });
+    std::vector<Write> writes{std::move(write)};
+    return backend->commitAsync(std::move(writes));
+}
+
+// The backend's answers as the caller sees them. The backend's task is started by the caller, so
+// that operations reach the backend in the order they were made.
+QCoro::Task<DocumentSnapshot> documentSnapshot(DocumentReference ref, QCoro::Task<DocumentPtr> reading) {
+    DocumentPtr doc = co_await std::move(reading);
+    co_return DocumentSnapshot(std::move(ref), std::move(doc));
+}
+
+QCoro::Task<QuerySnapshot> querySnapshot(std::shared_ptr<Backend> backend, QCoro::Task<std::vector<DocumentPtr>> reading) {
+    const std::vector<DocumentPtr> docs = co_await std::move(reading);
+    co_return QuerySnapshot(backend, docs);
+}
+
+QCoro::Task<DocumentReference> added(DocumentReference ref, QCoro::Task<> writing) {
+    co_await std::move(writing);
+    co_return ref;
 }
 
 }  // namespace
@@ -27,7 +44,7 @@ CollectionReference DocumentReference::collection(const QString& path) const {
 }
 
 QCoro::Task<DocumentSnapshot> DocumentReference::get() const {
-    return detail::later<DocumentSnapshot>([self = *this] { return DocumentSnapshot(self, self.m_backend->lookup(self.m_path)); });
+    return documentSnapshot(*this, m_backend->lookupAsync(m_path));
 }
 
 QCoro::Task<> DocumentReference::set(const Map& data, SetOptions options) const {
@@ -77,11 +94,11 @@ Query Query::limit(int64_t n) const {
 }
 
 QCoro::Task<QuerySnapshot> Query::get() const {
-    return detail::later<QuerySnapshot>([backend = m_backend, spec = m_spec] { return QuerySnapshot(backend, backend->runQuery(spec)); });
+    return querySnapshot(m_backend, m_backend->runQueryAsync(m_spec));
 }
 
 QCoro::Task<int64_t> Query::count() const {
-    return detail::later<int64_t>([backend = m_backend, spec = m_spec] { return backend->runCount(spec); });
+    return m_backend->runCountAsync(m_spec);
 }
 
 async::Stream<QuerySnapshot> Query::snapshots() const {
@@ -110,10 +127,7 @@ DocumentReference CollectionReference::doc(const QString& id) const {
 
 QCoro::Task<DocumentReference> CollectionReference::add(const Map& data) const {
     DocumentReference ref = doc();
-    return detail::later<DocumentReference>([backend = m_backend, ref, data] {
-        backend->commit({Write{Write::Kind::Set, ref.path(), data}});
-        return ref;
-    });
+    return added(ref, commitOne(m_backend, Write{Write::Kind::Set, ref.path(), data}));
 }
 
 }  // namespace firestore

@@ -7,18 +7,27 @@
 
 namespace firestore {
 
+namespace {
+
+// The document as read, remembered in reads (the first read of each path) so that the commit
+// can tell whether it changed since.
+QCoro::Task<DocumentSnapshot> recordRead(DocumentReference ref, QCoro::Task<DocumentPtr> reading,
+                                         std::vector<Backend::ReadVersion>& reads) {
+    DocumentPtr doc = co_await std::move(reading);
+    const bool seen = std::any_of(reads.begin(), reads.end(), [&](const Backend::ReadVersion& r) { return r.path == ref.path(); });
+    if (!seen) reads.push_back(Backend::ReadVersion{ref.path(), doc});
+    co_return DocumentSnapshot(std::move(ref), std::move(doc));
+}
+
+}  // namespace
+
 QCoro::Task<DocumentSnapshot> Transaction::get(const DocumentReference& ref) {
-    return detail::later<DocumentSnapshot>([this, ref] {
-        if (!m_writes.empty()) {
-            throw CloudError(QStringLiteral("invalid-argument"),
-                             QStringLiteral("every read of a transaction must come before its writes"));
-        }
-        DocumentPtr doc = m_backend->lookup(ref.path());
-        const bool seen = std::any_of(m_reads.begin(), m_reads.end(),
-                                      [&](const Backend::ReadVersion& r) { return r.path == ref.path(); });
-        if (!seen) m_reads.push_back({ref.path(), doc});
-        return DocumentSnapshot(ref, std::move(doc));
-    });
+    if (!m_writes.empty()) {
+        return detail::later<DocumentSnapshot>([]() -> DocumentSnapshot {
+            throw CloudError(QStringLiteral("invalid-argument"), QStringLiteral("every read of a transaction must come before its writes"));
+        });
+    }
+    return recordRead(ref, m_backend->lookupAsync(ref.path()), m_reads);
 }
 
 Transaction& Transaction::set(const DocumentReference& ref, const Map& data, SetOptions options) {
@@ -36,9 +45,9 @@ Transaction& Transaction::remove(const DocumentReference& ref) {
     return *this;
 }
 
-void Transaction::commit() {
-    if (m_writes.empty()) return;
-    m_backend->commit(m_writes, m_reads);
+QCoro::Task<> Transaction::commit() {
+    if (m_writes.empty()) return detail::later([] {});
+    return m_backend->commitAsync(m_writes, m_reads);
 }
 
 }  // namespace firestore

@@ -21,7 +21,7 @@ public:
 
     // Called by runTransaction when the attempt completes: commits the writes; fails "aborted"
     // when a document read changed since.
-    void commit();
+    QCoro::Task<> commit();
 
 private:
     std::shared_ptr<Backend> m_backend;

@@ -21,11 +21,12 @@ WriteBatch& WriteBatch::remove(const DocumentReference& ref) {
 }
 
 QCoro::Task<> WriteBatch::commit() {
-    const bool again = std::exchange(m_committed, true);
-    return detail::later([again, backend = m_backend, writes = std::move(m_writes)] {
-        if (again) throw CloudError(QStringLiteral("failed-precondition"), QStringLiteral("a write batch can be committed only once"));
-        backend->commit(writes);
-    });
+    if (std::exchange(m_committed, true)) {
+        return detail::later([] {
+            throw CloudError(QStringLiteral("failed-precondition"), QStringLiteral("a write batch can be committed only once"));
+        });
+    }
+    return m_backend->commitAsync(std::move(m_writes));
 }
 
 }  // namespace firestore

@@ -2,6 +2,7 @@
 
 #include "firestore_rpc.grpc.pb.h"
 #include "platform/firestore/remote/call_headers.h"
+#include "platform/firestore/remote/call_queue.h"
 #include "platform/firestore/remote/grpc_listen_connection.h"
 #include "platform/firestore/remote/listen_stream.h"
 #include "platform/firestore/remote/remote_document.h"
@@ -26,7 +27,9 @@ void check(const grpc::Status& status) {
 
 }  // namespace
 
-// The channel, the stub and what each call carries.
+// The channel, the stub and what each call carries. The calls block until the service answers
+// (at most the time-out) and may run on any thread: each gets the headers of the moment it was
+// made, since the token changes on the UI thread.
 struct RemoteBackend::Rpc {
     ResourceNames names;
     std::chrono::milliseconds timeout;
@@ -46,19 +49,20 @@ struct RemoteBackend::Rpc {
         stub = v1::Firestore::NewStub(channel);
     }
 
-    void prepare(grpc::ClientContext& context) const {
+    void prepare(grpc::ClientContext& context, const CallHeaders& sent) const {
         context.set_deadline(std::chrono::system_clock::now() + timeout);
-        headers.applyTo(context);
+        sent.applyTo(context);
     }
 
     // The documents at paths, read inside transaction when one is given (nullptr: missing).
-    std::map<QString, DocumentPtr> batchGet(const std::vector<QString>& paths, const std::string& transaction = {}) {
+    std::map<QString, DocumentPtr> batchGet(const CallHeaders& sent, const std::vector<QString>& paths,
+                                            const std::string& transaction = {}) const {
         v1::BatchGetDocumentsRequest request;
         request.set_database(names.database());
         for (const QString& p : paths) request.add_documents(names.documentName(p));
         if (!transaction.empty()) request.set_transaction(transaction);
         grpc::ClientContext context;
-        prepare(context);
+        prepare(context, sent);
         const auto reader = stub->BatchGetDocuments(&context, request);
         std::map<QString, DocumentPtr> out;
         v1::BatchGetDocumentsResponse response;
@@ -74,41 +78,111 @@ struct RemoteBackend::Rpc {
         return out;
     }
 
-    void commit(const std::vector<Write>& writes, const std::string& transaction = {}) {
+    void commitWrites(const CallHeaders& sent, const std::vector<Write>& writes, const std::string& transaction = {}) const {
         v1::CommitRequest request;
         request.set_database(names.database());
         for (const Write& w : writes) *request.add_writes() = encodeWrite(w, names);
         if (!transaction.empty()) request.set_transaction(transaction);
         grpc::ClientContext context;
-        prepare(context);
+        prepare(context, sent);
         v1::CommitResponse response;
         check(stub->Commit(&context, request, &response));
     }
 
-    std::string beginTransaction() {
+    std::string beginTransaction(const CallHeaders& sent) const {
         v1::BeginTransactionRequest request;
         request.set_database(names.database());
         request.mutable_options()->mutable_read_write();
         grpc::ClientContext context;
-        prepare(context);
+        prepare(context, sent);
         v1::BeginTransactionResponse response;
         check(stub->BeginTransaction(&context, request, &response));
         return response.transaction();
     }
 
     // Best effort: a transaction left open expires on the service by itself.
-    void rollback(const std::string& transaction) {
+    void rollback(const CallHeaders& sent, const std::string& transaction) const {
         v1::RollbackRequest request;
         request.set_database(names.database());
         request.set_transaction(transaction);
         grpc::ClientContext context;
-        prepare(context);
+        prepare(context, sent);
         google::protobuf::Empty response;
         stub->Rollback(&context, request, &response);
     }
+
+    DocumentPtr lookup(const CallHeaders& sent, const QString& path) const { return batchGet(sent, {path})[path]; }
+
+    std::vector<DocumentPtr> runQuery(const CallHeaders& sent, const QuerySpec& spec) const {
+        v1::RunQueryRequest request;
+        request.set_parent(names.queryParent(spec.collectionPath));
+        *request.mutable_structured_query() = encodeQuery(spec, names);
+        grpc::ClientContext context;
+        prepare(context, sent);
+        const auto reader = stub->RunQuery(&context, request);
+        std::vector<DocumentPtr> out;
+        v1::RunQueryResponse response;
+        while (reader->Read(&response)) {
+            if (response.has_document()) out.push_back(decodeDocument(response.document(), names));
+        }
+        check(reader->Finish());
+        return out;
+    }
+
+    int64_t runCount(const CallHeaders& sent, const QuerySpec& spec) const {
+        v1::RunAggregationQueryRequest request;
+        request.set_parent(names.queryParent(spec.collectionPath));
+        auto* aggregation = request.mutable_structured_aggregation_query();
+        *aggregation->mutable_structured_query() = encodeQuery(spec, names);
+        auto* count = aggregation->add_aggregations();
+        count->mutable_count();
+        count->set_alias("count");
+        grpc::ClientContext context;
+        prepare(context, sent);
+        const auto reader = stub->RunAggregationQuery(&context, request);
+        int64_t n = 0;
+        v1::RunAggregationQueryResponse response;
+        while (reader->Read(&response)) {
+            const auto& fields = response.result().aggregate_fields();
+            if (const auto it = fields.find("count"); it != fields.end()) n = it->second.integer_value();
+        }
+        check(reader->Finish());
+        return n;
+    }
+
+    void commit(const CallHeaders& sent, const std::vector<Write>& writes, const std::vector<ReadVersion>& reads) const {
+        if (writes.size() > kMaxWritesPerCommit) {
+            throw CloudError(QStringLiteral("invalid-argument"),
+                             QStringLiteral("a commit may hold at most %1 writes, not %2").arg(kMaxWritesPerCommit).arg(writes.size()));
+        }
+        for (const Write& w : writes) validateWrite(w);
+        if (reads.empty()) {
+            commitWrites(sent, writes);
+            return;
+        }
+        // The documents read are read again inside a transaction of the service, which holds them
+        // until the commit: unchanged now means unchanged when the writes land.
+        const std::string transaction = beginTransaction(sent);
+        try {
+            std::vector<QString> paths;
+            for (const ReadVersion& r : reads) paths.push_back(r.path);
+            const auto now = batchGet(sent, paths, transaction);
+            for (const ReadVersion& r : reads) {
+                const auto it = now.find(r.path);
+                if (versionOf(it == now.end() ? nullptr : it->second) != versionOf(r.seen)) {
+                    throw CloudError(QStringLiteral("aborted"), QStringLiteral("%1 changed after it was read").arg(r.path));
+                }
+            }
+        } catch (const CloudError&) {
+            rollback(sent, transaction);
+            throw;
+        }
+        commitWrites(sent, writes, transaction);
+    }
 };
 
-RemoteBackend::RemoteBackend(const RemoteOptions& options) : m_rpc(std::make_unique<Rpc>(options)) {
+RemoteBackend::RemoteBackend(const RemoteOptions& options)
+    : m_rpc(std::make_shared<Rpc>(options)), m_calls(std::make_shared<CallQueue>()) {
     Rpc* rpc = m_rpc.get();
     m_listen = std::make_shared<ListenStream>(rpc->names, [rpc](ListenConnection::Handlers handlers) -> std::unique_ptr<ListenConnection> {
         return std::make_unique<GrpcListenConnection>(*rpc->stub, rpc->headers, std::move(handlers));
@@ -116,7 +190,9 @@ RemoteBackend::RemoteBackend(const RemoteOptions& options) : m_rpc(std::make_uni
 }
 
 RemoteBackend::RemoteBackend(const RemoteOptions& options, ListenConnector connector)
-    : m_rpc(std::make_unique<Rpc>(options)), m_listen(std::make_shared<ListenStream>(m_rpc->names, std::move(connector))) {}
+    : m_rpc(std::make_shared<Rpc>(options)),
+      m_listen(std::make_shared<ListenStream>(m_rpc->names, std::move(connector))),
+      m_calls(std::make_shared<CallQueue>()) {}
 
 RemoteBackend::~RemoteBackend() {
     m_listen.reset();  // closes the stream before the stub it reads from goes
@@ -124,73 +200,35 @@ RemoteBackend::~RemoteBackend() {
 
 void RemoteBackend::setIdToken(const QString& token) { m_rpc->headers.idToken = token.toStdString(); }
 
-DocumentPtr RemoteBackend::lookup(const QString& path) { return m_rpc->batchGet({path})[path]; }
+DocumentPtr RemoteBackend::lookup(const QString& path) { return m_rpc->lookup(m_rpc->headers, path); }
 
-std::vector<DocumentPtr> RemoteBackend::runQuery(const QuerySpec& spec) {
-    v1::RunQueryRequest request;
-    request.set_parent(m_rpc->names.queryParent(spec.collectionPath));
-    *request.mutable_structured_query() = encodeQuery(spec, m_rpc->names);
-    grpc::ClientContext context;
-    m_rpc->prepare(context);
-    const auto reader = m_rpc->stub->RunQuery(&context, request);
-    std::vector<DocumentPtr> out;
-    v1::RunQueryResponse response;
-    while (reader->Read(&response)) {
-        if (response.has_document()) out.push_back(decodeDocument(response.document(), m_rpc->names));
-    }
-    check(reader->Finish());
-    return out;
-}
+std::vector<DocumentPtr> RemoteBackend::runQuery(const QuerySpec& spec) { return m_rpc->runQuery(m_rpc->headers, spec); }
 
-int64_t RemoteBackend::runCount(const QuerySpec& spec) {
-    v1::RunAggregationQueryRequest request;
-    request.set_parent(m_rpc->names.queryParent(spec.collectionPath));
-    auto* aggregation = request.mutable_structured_aggregation_query();
-    *aggregation->mutable_structured_query() = encodeQuery(spec, m_rpc->names);
-    auto* count = aggregation->add_aggregations();
-    count->mutable_count();
-    count->set_alias("count");
-    grpc::ClientContext context;
-    m_rpc->prepare(context);
-    const auto reader = m_rpc->stub->RunAggregationQuery(&context, request);
-    int64_t n = 0;
-    v1::RunAggregationQueryResponse response;
-    while (reader->Read(&response)) {
-        const auto& fields = response.result().aggregate_fields();
-        if (const auto it = fields.find("count"); it != fields.end()) n = it->second.integer_value();
-    }
-    check(reader->Finish());
-    return n;
-}
+int64_t RemoteBackend::runCount(const QuerySpec& spec) { return m_rpc->runCount(m_rpc->headers, spec); }
 
 void RemoteBackend::commit(const std::vector<Write>& writes, const std::vector<ReadVersion>& reads) {
-    if (writes.size() > kMaxWritesPerCommit) {
-        throw CloudError(QStringLiteral("invalid-argument"),
-                         QStringLiteral("a commit may hold at most %1 writes, not %2").arg(kMaxWritesPerCommit).arg(writes.size()));
-    }
-    for (const Write& w : writes) validateWrite(w);
-    if (reads.empty()) {
-        m_rpc->commit(writes);
-        return;
-    }
-    // The documents read are read again inside a transaction of the service, which holds them
-    // until the commit: unchanged now means unchanged when the writes land.
-    const std::string transaction = m_rpc->beginTransaction();
-    try {
-        std::vector<QString> paths;
-        for (const ReadVersion& r : reads) paths.push_back(r.path);
-        const auto now = m_rpc->batchGet(paths, transaction);
-        for (const ReadVersion& r : reads) {
-            const auto it = now.find(r.path);
-            if (versionOf(it == now.end() ? nullptr : it->second) != versionOf(r.seen)) {
-                throw CloudError(QStringLiteral("aborted"), QStringLiteral("%1 changed after it was read").arg(r.path));
-            }
-        }
-    } catch (const CloudError&) {
-        m_rpc->rollback(transaction);
-        throw;
-    }
-    m_rpc->commit(writes, transaction);
+    m_rpc->commit(m_rpc->headers, writes, reads);
+}
+
+// Each call holds the stub and the queue, so that it completes even when the backend goes first.
+QCoro::Task<DocumentPtr> RemoteBackend::lookupAsync(QString path) {
+    return onQueue<DocumentPtr>(m_calls, [rpc = m_rpc, sent = m_rpc->headers, path] { return rpc->lookup(sent, path); });
+}
+
+QCoro::Task<std::vector<DocumentPtr>> RemoteBackend::runQueryAsync(QuerySpec spec) {
+    return onQueue<std::vector<DocumentPtr>>(m_calls, [rpc = m_rpc, sent = m_rpc->headers, spec] { return rpc->runQuery(sent, spec); });
+}
+
+QCoro::Task<int64_t> RemoteBackend::runCountAsync(QuerySpec spec) {
+    return onQueue<int64_t>(m_calls, [rpc = m_rpc, sent = m_rpc->headers, spec] { return rpc->runCount(sent, spec); });
+}
+
+QCoro::Task<> RemoteBackend::commitAsync(std::vector<Write> writes, std::vector<ReadVersion> reads) {
+    QCoro::Task<bool> committing = onQueue<bool>(m_calls, [rpc = m_rpc, sent = m_rpc->headers, writes = std::move(writes), reads = std::move(reads)] {
+        rpc->commit(sent, writes, reads);
+        return true;
+    });
+    co_await std::move(committing);
 }
 
 Backend::Stop RemoteBackend::listenDocument(const QString& path, std::function<void(const DocumentPtr&)> onResult,

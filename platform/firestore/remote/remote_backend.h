@@ -13,6 +13,7 @@ class Firestore;
 
 namespace firestore::remote {
 
+class CallQueue;
 class ListenStream;
 
 // Where the cloud database is and how to reach it, from the program's settings.
@@ -27,10 +28,11 @@ struct RemoteOptions {
     std::chrono::milliseconds callTimeout{30000};
 };
 
-// The backend that keeps documents in the cloud database, over its RPC protocol. Reads,
-// counts and commits are calls that finish before they return, as the Backend seam asks (each
-// bounded by callTimeout); live results arrive over one Listen stream read on a worker thread
-// and are delivered on the UI thread. Transactions check the version of every document they
+// The backend that keeps documents in the cloud database, over its RPC protocol. The client's
+// reads, counts and commits run one after another on a worker thread, in the order they were
+// made, and resume their caller on the UI thread, which keeps serving events meanwhile (each
+// call bounded by callTimeout; the plain calls of the Backend seam block instead). Live results
+// arrive over one Listen stream read on a worker thread and are delivered on the UI thread. Transactions check the version of every document they
 // read inside a transaction of the service and fail "aborted" when one changed, so that the
 // client's retry runs them again.
 class RemoteBackend final : public Backend {
@@ -48,6 +50,10 @@ public:
     std::vector<DocumentPtr> runQuery(const QuerySpec& spec) override;
     int64_t runCount(const QuerySpec& spec) override;
     void commit(const std::vector<Write>& writes, const std::vector<ReadVersion>& reads = {}) override;
+    QCoro::Task<DocumentPtr> lookupAsync(QString path) override;
+    QCoro::Task<std::vector<DocumentPtr>> runQueryAsync(QuerySpec spec) override;
+    QCoro::Task<int64_t> runCountAsync(QuerySpec spec) override;
+    QCoro::Task<> commitAsync(std::vector<Write> writes, std::vector<ReadVersion> reads = {}) override;
     Stop listenDocument(const QString& path, std::function<void(const DocumentPtr&)> onResult,
                         std::function<void(const async::CloudError&)> onError) override;
     Stop listenQuery(const QuerySpec& spec, std::function<void(const std::vector<DocumentPtr>&)> onResult,
@@ -55,8 +61,9 @@ public:
 
 private:
     struct Rpc;
-    std::unique_ptr<Rpc> m_rpc;
+    std::shared_ptr<Rpc> m_rpc;
     std::shared_ptr<ListenStream> m_listen;
+    std::shared_ptr<CallQueue> m_calls;
 };
 
 }  // namespace firestore::remote

@@ -152,6 +152,24 @@ TEST_P(BackendTest, BatchAppliesAllOrNothing) {
     EXPECT_FALSE(exists("b/x0"));
 }
 
+TEST_P(BackendTest, WritesOfOneClientLandInTheOrderTheyWereMade) {
+    // All started before any completes: none may overtake an earlier one, and a read started
+    // after them sees them all.
+    std::vector<QCoro::Task<>> writes;
+    writes.push_back(db->doc("order/o").set({{"n", 0}, {"log", Array{}}}));
+    for (int i = 1; i <= 10; ++i) {
+        writes.push_back(db->doc("order/o").update({{"n", i}, {"log", FieldValue::arrayUnion({i})}}));
+    }
+    WriteBatch batch = db->batch();
+    batch.update(db->doc("order/o"), {{"n", FieldValue::increment(int64_t(5))}});
+    writes.push_back(batch.commit());
+    QCoro::Task<DocumentSnapshot> reading = db->doc("order/o").get();
+    for (QCoro::Task<>& write : writes) runTask(std::move(write));
+    const DocumentSnapshot snap = runTask(std::move(reading));
+    EXPECT_EQ(snap.get("n"), Value(15));
+    EXPECT_EQ(snap.get("log"), Value(Array{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+}
+
 TEST_P(BackendTest, TransactionRunsAgainWhenAReadDocumentChanged) {
     runTask(db->doc("counters/c").set({{"n", 0}}));
     int attempts = 0;

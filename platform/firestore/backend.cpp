@@ -1,0 +1,23 @@
+#include "platform/firestore/backend.h"
+
+#include "platform/firestore/next_turn.h"
+
+namespace firestore {
+
+QCoro::Task<DocumentPtr> Backend::lookupAsync(QString path) {
+    return detail::later<DocumentPtr>([this, path] { return lookup(path); });
+}
+
+QCoro::Task<std::vector<DocumentPtr>> Backend::runQueryAsync(QuerySpec spec) {
+    return detail::later<std::vector<DocumentPtr>>([this, spec] { return runQuery(spec); });
+}
+
+QCoro::Task<int64_t> Backend::runCountAsync(QuerySpec spec) {
+    return detail::later<int64_t>([this, spec] { return runCount(spec); });
+}
+
+QCoro::Task<> Backend::commitAsync(std::vector<Write> writes, std::vector<ReadVersion> reads) {
+    return detail::later([this, writes = std::move(writes), reads = std::move(reads)] { commit(writes, reads); });
+}
+
+}  // namespace firestore
