@@ -3,6 +3,7 @@
 #include "app/providers/auth_providers.h"
 #include "app/providers/dashboard_providers.h"
 #include "app/providers/desktop_nav_provider.h"
+#include "app/providers/owner_display_name.h"
 #include "app/providers/salon_providers.h"
 #include "app/screens/material_icon.h"
 #include "app/services/app_localizations.h"
@@ -248,12 +249,7 @@ void DashboardScreen::refresh() {
 }
 
 void DashboardScreen::showHeader() {
-    // The member at the desk, else the account's full name (even an empty one), else "owner".
-    const std::optional<TeamMemberModel> member = m_container.read(activeTeamMemberProvider);
-    const std::optional<UserModel> user = m_container.read(userModelProvider).valueOr(std::nullopt);
-    const QString name = member ? member->name()
-                         : user ? user->fullName()
-                                : text("owner", QStringLiteral("Propriétaire"));
+    const QString name = ownerDisplayName(m_container);
     m_greeting->setText(withNumber("dashboard_hello", QStringLiteral("Bonjour, {name}"), QStringLiteral("{name}"), name));
     const QDate deviceToday = async::Clock::instance().now().toLocalTime().date();
     m_date->setText(QLocale().toString(deviceToday, QStringLiteral("dddd d MMMM yyyy")));

@@ -2,6 +2,7 @@
 
 #include "app/providers/auth_providers.h"
 #include "app/providers/desktop_nav_provider.h"
+#include "app/providers/owner_display_name.h"
 #include "app/screens/shell_sections.h"
 #include "app/screens/sidebar.h"
 #include "app/screens/sign_out.h"
@@ -62,16 +63,7 @@ void DesktopShell::applyNavRequest(const std::optional<int>& request) {
     m_container.set(desktopNavProvider, std::nullopt);
 }
 
-void DesktopShell::showDisplayName() {
-    // The member at the desk, else the account's full name (even an empty one), else "owner".
-    // A record still loading for the first time, or failed before any value, is no user; a
-    // record kept through a reload or a later failure still counts.
-    const std::optional<TeamMemberModel> member = m_container.read(activeTeamMemberProvider);
-    const std::optional<UserModel> user = m_container.read(userModelProvider).valueOr(std::nullopt);
-    if (member) m_sidebar->setDisplayName(member->name());
-    else if (user) m_sidebar->setDisplayName(user->fullName());
-    else m_sidebar->setDisplayName(AppLocalizations::text(QStringLiteral("owner"), QStringLiteral("Propriétaire")));
-}
+void DesktopShell::showDisplayName() { m_sidebar->setDisplayName(ownerDisplayName(m_container)); }
 
 QCoro::Task<> DesktopShell::confirmSignOut() {
     QPointer self(this);
