@@ -11,13 +11,6 @@ namespace {
 
 class PromotionsChargesTest : public RecordingFixture {
 protected:
-    template <class Record>
-    static QStringList ids(const QList<Record>& records) {
-        QStringList out;
-        for (const auto& r : records) out << r.id();
-        return out;
-    }
-
     DatabaseService m_service;
 };
 

@@ -73,6 +73,13 @@ protected:
     firestore::Value field(const QString& path, const QString& key) {
         return runTask(m_db.doc(path).get()).get(key);
     }
+    // The ids of a list of records, in order.
+    template <class Record>
+    static QStringList ids(const QList<Record>& records) {
+        QStringList out;
+        for (const auto& r : records) out << r.id();
+        return out;
+    }
 
     std::shared_ptr<RecordingBackend> m_backend = std::make_shared<RecordingBackend>();
     firestore::Firestore m_db{m_backend};
