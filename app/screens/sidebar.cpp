@@ -3,6 +3,7 @@
 #include "app/services/app_localizations.h"
 #include "app/theme/app_colors.h"
 #include "app/theme/app_fonts.h"
+#include "app/widgets/elided_label.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -23,26 +24,6 @@ constexpr QColor kDimmed{0xFF, 0xFF, 0xFF, 0xA8};
 constexpr QColor kDestructive{0xFC, 0xA5, 0xA5};
 constexpr QColor kHover{0xFF, 0xFF, 0xFF, 0x0F};
 constexpr int kIconSize = 20;
-
-// A one-line label that cuts its text with an ellipsis to the width it is given.
-class ElidedLabel : public QLabel {
-public:
-    void setFullText(const QString& text) {
-        m_full = text;
-        setToolTip(text);
-        elide();
-    }
-
-protected:
-    void resizeEvent(QResizeEvent* event) override {
-        QLabel::resizeEvent(event);
-        elide();
-    }
-
-private:
-    void elide() { setText(fontMetrics().elidedText(m_full, Qt::ElideRight, std::max(0, contentsRect().width()))); }
-    QString m_full;
-};
 
 QFrame* divider() {
     auto* line = new QFrame;

@@ -8,11 +8,33 @@
 #include "app/utils/currency_helper.h"
 #include "app/widgets/appointment_status.h"
 #include "app/widgets/directional_label.h"
+#include "app/widgets/elided_label.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+// Widths of the columns whose content changes from row to row (names, amounts, statuses), so
+// that the times, member chips, prices and status badges of a list stand one under the other.
+constexpr int kMemberWidth = 120;
+constexpr int kPriceWidth = 96;
+constexpr int kStatusWidth = 88;
+
+// The width of any "HH:mm" in the given font, whether or not its digits are all as wide.
+int timeWidth(const QFont& font) {
+    const QFontMetrics metrics(font);
+    int digit = 0;
+    for (char d = '0'; d <= '9'; ++d) digit = std::max(digit, metrics.horizontalAdvance(QLatin1Char(d)));
+    return 4 * digit + metrics.horizontalAdvance(QLatin1Char(':'));
+}
+
+}  // namespace
 
 AppointmentTile::AppointmentTile(state::Container& container, const AppointmentModel& appointment,
                                  std::function<void()> onTap, QWidget* parent)
@@ -29,28 +51,38 @@ AppointmentTile::AppointmentTile(state::Container& container, const AppointmentM
     m_row->setContentsMargins(14, 10, 14, 10);
     m_row->setSpacing(12);
     m_time = makeLabel(QString(), AppFonts::text(15, QFont::Bold), AppColors::textStrong, QStringLiteral("tileTime"));
+    m_time->setFixedWidth(timeWidth(m_time->font()));
     m_row->addWidget(m_time);
 
     auto* column = new QVBoxLayout;
     column->setSpacing(2);
     m_client = makeLabel(QString(), AppFonts::text(14, QFont::DemiBold), AppColors::textStrong,
                          QStringLiteral("tileClient"));
-    m_subtitle = makeLabel(QString(), AppFonts::text(12), AppColors::textSecondary, QStringLiteral("tileSubtitle"));
-    for (QLabel* label : {m_client, m_subtitle}) {
+    // The service and phone can be longer than the row: cut them with an ellipsis, not mid-digit.
+    m_subtitle = new ElidedLabel;
+    styleLabel(m_subtitle, AppFonts::text(12), AppColors::textSecondary, QStringLiteral("tileSubtitle"));
+    for (QLabel* label : std::initializer_list<QLabel*>{m_client, m_subtitle}) {
         label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         column->addWidget(label);
     }
     m_row->addLayout(column, 1);
 
-    m_member = makeLabel(QString(), AppFonts::text(11), AppColors::textSecondary, QStringLiteral("tileMember"));
+    m_member = new ElidedLabel;
+    styleLabel(m_member, AppFonts::text(11), AppColors::textSecondary, QStringLiteral("tileMember"));
+    m_member->setFixedWidth(kMemberWidth);
+    // An unassigned row keeps the chip's place so that the columns after it stay aligned.
+    QSizePolicy memberPolicy = m_member->sizePolicy();
+    memberPolicy.setRetainSizeWhenHidden(true);
+    m_member->setSizePolicy(memberPolicy);
     m_member->setStyleSheet(QStringLiteral("QLabel { background: %1; border-radius: 6px; padding: 2px 8px; }")
                                 .arg(AppColors::hover.name()));
-    m_row->addWidget(m_member);
+    m_row->addWidget(m_member, 0, Qt::AlignVCenter);
 
     m_priceColumn = new QVBoxLayout;
     m_priceColumn->setSpacing(3);
     m_price = makeLabel(QString(), AppFonts::text(14, QFont::DemiBold), AppColors::textStrong, QStringLiteral("tilePrice"));
     m_price->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
+    m_price->setMinimumWidth(kPriceWidth);
     m_priceColumn->addWidget(m_price, 0, Qt::AlignTrailing);
     m_row->addLayout(m_priceColumn);
 
@@ -76,8 +108,9 @@ void AppointmentTile::render() {
     m_time->setText(a.dateTime().toUTC().toString(QStringLiteral("HH:mm")));
     m_client->setText(a.clientName() ? *a.clientName()
                                      : AppLocalizations::text(QStringLiteral("common_client"), QStringLiteral("Client")));
-    m_subtitle->setText(m_phone.isEmpty() ? a.serviceName() : a.serviceName() + QStringLiteral("  •  ") + m_phone);
-    m_member->setText(a.assignedMemberName().value_or(QString()));
+    m_subtitle->setFullText(m_phone.isEmpty() ? a.serviceName()
+                                              : a.serviceName() + QStringLiteral("  •  ") + m_phone);
+    m_member->setFullText(a.assignedMemberName().value_or(QString()));
     m_member->setVisible(a.assignedMemberName().has_value());
     m_price->setText(CurrencyHelper::format(a.price(), m_currency));
 
@@ -86,6 +119,7 @@ void AppointmentTile::render() {
     if (m_payment) m_priceColumn->addWidget(m_payment, 0, Qt::AlignTrailing);
     delete m_status;
     m_status = makeStatusBadge(a.status());
+    m_status->setMinimumWidth(kStatusWidth);
     m_row->addWidget(m_status);
 }
 

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class ElidedLabel;
 class QHBoxLayout;
 class QLabel;
 class QVBoxLayout;
@@ -40,8 +41,8 @@ private:
 
     QLabel* m_time;
     QLabel* m_client;
-    QLabel* m_subtitle;
-    QLabel* m_member;
+    ElidedLabel* m_subtitle;
+    ElidedLabel* m_member;
     QLabel* m_price;
     QVBoxLayout* m_priceColumn;
     QLabel* m_payment = nullptr;

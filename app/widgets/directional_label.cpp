@@ -10,7 +10,11 @@ void DirectionalLabel::changeEvent(QEvent* event) {
 }
 
 DirectionalLabel* makeLabel(const QString& text, const QFont& font, const QColor& colour, const QString& objectName) {
-    auto* label = new DirectionalLabel(text);
+    return styleLabel(new DirectionalLabel(text), font, colour, objectName);
+}
+
+DirectionalLabel* styleLabel(DirectionalLabel* label, const QFont& font, const QColor& colour,
+                             const QString& objectName) {
     label->setObjectName(objectName);
     label->setFont(font);
     QPalette palette = label->palette();

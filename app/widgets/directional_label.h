@@ -17,6 +17,9 @@ private:
     void followDirection();
 };
 
+// Gives a label of the kit its font, colour and name (for finding it: tests, screens).
+DirectionalLabel* styleLabel(DirectionalLabel* label, const QFont& font, const QColor& colour,
+                             const QString& objectName = QString());
 // A label of the kit: text in the given font and colour, named for finding it (tests, screens).
 DirectionalLabel* makeLabel(const QString& text, const QFont& font, const QColor& colour,
                             const QString& objectName = QString());
