@@ -1,6 +1,7 @@
 #pragma once
 
 #include "emulator.h"
+#include "platform/firestore/firestore_fixture.h"
 #include "platform/firestore/embedded_backend.h"
 #include "platform/firestore/firestore.h"
 #include "platform/firestore/remote/remote_backend.h"
@@ -13,6 +14,8 @@
 
 namespace firestore::remote::testing {
 
+using firestore::testing::failure;
+using firestore::testing::ids;
 using testing_support::runTask;
 
 enum class BackendKind { Embedded, Emulator };
@@ -73,21 +76,5 @@ protected:
     std::unique_ptr<Firestore> db;
     std::unique_ptr<Firestore> other;  // a second client of the same database
 };
-
-inline QStringList ids(const QuerySnapshot& snap) {
-    QStringList out;
-    for (const DocumentSnapshot& d : snap.docs()) out << d.id();
-    return out;
-}
-
-template <class T>
-QString failure(QCoro::Task<T>&& task) {
-    try {
-        runTask(std::move(task));
-    } catch (const CloudError& e) {
-        return e.code();
-    }
-    return {};
-}
 
 }  // namespace firestore::remote::testing
