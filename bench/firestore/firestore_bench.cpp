@@ -1,6 +1,7 @@
 // The document database's budgets with 100,000 appointments over 50 salons and 3 years:
 // the agenda query of one salon and one day, one committed appointment delivered to 20 open
 // listeners, and the opening of the store (with its peak memory).
+#include "bench/appointment_bench_data.h"
 #include "platform/firestore/embedded_backend.h"
 #include "platform/firestore/firestore.h"
 
@@ -15,20 +16,14 @@
 namespace {
 
 using namespace firestore;
+using bench::await;
+using bench::dayStart;
+using bench::kFirstDay;
+using bench::salonId;
 
 constexpr int kAppointments = 100'000;
 constexpr int kSalons = 50;
 constexpr int kDays = 3 * 365;
-const QDateTime kFirstDay(QDate(2024, 1, 1), QTime(0, 0), Qt::UTC);
-
-QString salonId(int i) { return QStringLiteral("salon%1").arg(i, 2, 10, QLatin1Char('0')); }
-Timestamp dayStart(int day) { return Timestamp::fromDateTime(kFirstDay.addDays(day)); }
-
-template <class T>
-T await(QCoro::Task<T>&& task) {
-    return QCoro::waitFor(std::move(task));
-}
-void await(QCoro::Task<>&& task) { QCoro::waitFor(std::move(task)); }
 
 Map appointment(std::mt19937& rng, int salon) {
     static const char* const services[] = {"Coupe femme", "Brushing", "Coloration", "Manucure", "Soin visage"};

@@ -2,6 +2,7 @@
 // with the same data: a committed appointment reaching a listening agenda in another client
 // (median and 95th percentile), and the agenda query of one salon and one day.
 // Argument 0: embedded backend; 1: cloud backend on the emulator.
+#include "bench/appointment_bench_data.h"
 #include "emulator.h"
 #include "platform/firestore/firestore.h"
 #include "platform/firestore/remote/remote_backend.h"
@@ -16,22 +17,16 @@
 namespace {
 
 using namespace firestore;
+using bench::await;
+using bench::dayStart;
+using bench::kFirstDay;
+using bench::salonId;
 using firestore::remote::testing::Emulator;
 
 constexpr int kAppointments = 10'000;
 constexpr int kSalons = 50;
 constexpr int kDays = 365;
-const QDateTime kFirstDay(QDate(2024, 1, 1), QTime(0, 0), Qt::UTC);
 const QString kProject = QStringLiteral("corvane-bench");
-
-QString salonId(int i) { return QStringLiteral("salon%1").arg(i, 2, 10, QLatin1Char('0')); }
-Timestamp dayStart(int day) { return Timestamp::fromDateTime(kFirstDay.addDays(day)); }
-
-template <class T>
-T await(QCoro::Task<T>&& task) {
-    return QCoro::waitFor(std::move(task));
-}
-void await(QCoro::Task<>&& task) { QCoro::waitFor(std::move(task)); }
 
 Map appointment(std::mt19937& rng, int salon) {
     const QDateTime start = kFirstDay.addDays(int(rng() % kDays)).addSecs(8 * 3600 + int(rng() % 24) * 1800);
