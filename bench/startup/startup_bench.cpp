@@ -14,11 +14,11 @@
 // the dashboard showing the week's figures: sign-in, the owner's user record, the shell, and the
 // salon's appointments read and counted. It signs out before it ends, so that every run starts
 // from the sign-in screen again.
-#include "app/app_main.h"
-#include "app/screens/dashboard_screen.h"
-#include "app/screens/login_screen.h"
-#include "app/services/auth_service.h"
-#include "app/widgets/stat_card.h"
+#include "app/ui/app_main.h"
+#include "app/ui/dashboard/dashboard_screen.h"
+#include "app/ui/login/login_screen.h"
+#include "app/core/services/auth_service.h"
+#include "app/ui/kit/stat_card.h"
 #include "platform/async/cloud_error.h"
 #include "platform/channel/registry.h"
 

@@ -1,6 +1,6 @@
 #include "tools/corvane-admin/create_owner.h"
 
-#include "app/models/salon_model.h"
+#include "app/core/models/salon_model.h"
 #include "platform/async/clock.h"
 #include "platform/auth/embedded_identity_backend.h"
 #include "platform/auth/tokens.h"

@@ -1,11 +1,11 @@
 #include "tools/corvane-admin/demo_plan.h"
 
-#include "app/models/appointment_model.h"
-#include "app/models/charge_model.h"
-#include "app/models/inventory_model.h"
-#include "app/models/product_model.h"
-#include "app/models/promotion_model.h"
-#include "app/models/team_member_model.h"
+#include "app/core/models/appointment_model.h"
+#include "app/core/models/charge_model.h"
+#include "app/core/models/inventory_model.h"
+#include "app/core/models/product_model.h"
+#include "app/core/models/promotion_model.h"
+#include "app/core/models/team_member_model.h"
 
 #include <random>
 

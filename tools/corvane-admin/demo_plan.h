@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/models/salon_model.h"
+#include "app/core/models/salon_model.h"
 #include "platform/firestore/value.h"
 
 #include <QDateTime>

@@ -1,6 +1,6 @@
 // The REST read of the user document, the fallback of the account's record, reaches the
 // emulator that serves the RPC protocol: both interfaces answer on the same port.
-#include "app/services/auth_service.h"
+#include "app/core/services/auth_service.h"
 #include "auth_test_world.h"
 #include "backends.h"
 #include "platform/auth/identity_backend.h"

@@ -1,0 +1,99 @@
+#include "app/core/models/appointment_model.h"
+
+#include "app/core/models/field_reader.h"
+#include "app/core/models/field_writer.h"
+
+using firestore::Map;
+
+QDateTime appointmentWallClock(QDate date, QTime time) { return QDateTime(date, time, Qt::UTC); }
+
+QDateTime appointmentDayStart(QDate date) { return QDateTime(date, QTime(0, 0), Qt::UTC); }
+
+AppointmentModel::AppointmentModel(Fields fields) : m(std::move(fields)) {
+    // Views read the UTC fields as the salon's wall clock; a date-time in another zone would show
+    // other fields than the instant that gets stored.
+    if (m.dateTime.dateTime.isValid() && m.dateTime.dateTime.timeSpec() != Qt::UTC) {
+        m.dateTime.dateTime = m.dateTime.dateTime.toUTC();
+    }
+}
+
+AppointmentModel AppointmentModel::fromFirestore(const QString& id, const Map& data) {
+    const FieldReader r(data, QStringLiteral("AppointmentModel"));
+    return AppointmentModel(Fields{
+        .id = id,
+        .clientId = r.text("clientId"),
+        .salonId = r.text("salonId"),
+        .salonName = r.text("salonName"),
+        .serviceName = r.text("serviceName"),
+        .price = r.number("price"),
+        .dateTime = r.requiredUtcTime("dateTime"),
+        .status = r.text("status", QString(AppointmentStatus::upcoming)),
+        .createdAt = r.requiredLocalTime("createdAt"),
+        .durationMinutes = r.integer("durationMinutes", 30),
+        .clientName = r.optionalText("clientName"),
+        .clientPhone = r.optionalText("clientPhone"),
+        .assignedMemberId = r.optionalText("assignedMemberId"),
+        .assignedMemberName = r.optionalText("assignedMemberName"),
+        .groupId = r.optionalText("groupId"),
+        .selectedOptions = r.optionalTextList("selectedOptions"),
+        .selectedDesignUrl = r.optionalText("selectedDesignUrl"),
+        .selectedDesignLabel = r.optionalText("selectedDesignLabel"),
+        .selectedDesignThumbnail = r.optionalText("selectedDesignThumbnail"),
+        .selectedDesignIsVideo = r.optionalBoolean("selectedDesignIsVideo"),
+        .managementToken = r.optionalText("managementToken"),
+        .paymentStatus = r.optionalText("paymentStatus"),
+        .paymentIntentId = r.optionalText("paymentIntentId"),
+        .paymentAmount = r.optionalNumber("paymentAmount"),
+        .paymentCurrency = r.optionalText("paymentCurrency"),
+        .paymentChargedKind = r.optionalText("paymentChargedKind"),
+    });
+}
+
+AppointmentModel AppointmentModel::fromFirestore(const firestore::DocumentSnapshot& doc) {
+    if (!doc.exists()) {
+        throw async::CloudError(QStringLiteral("invalid-argument"),
+                                QStringLiteral("AppointmentModel: document \"%1\" has no data").arg(doc.id()));
+    }
+    return fromFirestore(doc.id(), doc.data());
+}
+
+AppointmentModel AppointmentModel::copyWith(const std::optional<QString>& clientName,
+                                            const std::optional<QString>& clientPhone,
+                                            const std::optional<QString>& managementToken) const {
+    Fields f = m;
+    if (clientName) f.clientName = clientName;
+    if (clientPhone) f.clientPhone = clientPhone;
+    if (managementToken) f.managementToken = managementToken;
+    return AppointmentModel(std::move(f));
+}
+
+Map AppointmentModel::toPublicMap() const {
+    Map out{
+        {"clientId", m.clientId},
+        {"salonId", m.salonId},
+        {"salonName", m.salonName},
+        {"serviceName", m.serviceName},
+        {"price", m.price},
+        {"dateTime", m.dateTime.stamp},
+        {"status", m.status},
+        {"createdAt", m.createdAt.stamp},
+        {"durationMinutes", m.durationMinutes},
+    };
+    putIfSet(out, "assignedMemberId", m.assignedMemberId);
+    putIfSet(out, "assignedMemberName", m.assignedMemberName);
+    putIfSet(out, "groupId", m.groupId);
+    if (m.selectedOptions && !m.selectedOptions->isEmpty()) out["selectedOptions"] = textArray(*m.selectedOptions);
+    putIfSet(out, "selectedDesignUrl", m.selectedDesignUrl);
+    putIfSet(out, "selectedDesignLabel", m.selectedDesignLabel);
+    putIfSet(out, "selectedDesignThumbnail", m.selectedDesignThumbnail);
+    if (m.selectedDesignIsVideo.value_or(false)) out["selectedDesignIsVideo"] = true;
+    return out;
+}
+
+Map AppointmentModel::toPrivateMap() const {
+    Map out;
+    putIfSet(out, "clientName", m.clientName);
+    putIfSet(out, "clientPhone", m.clientPhone);
+    putIfSet(out, "managementToken", m.managementToken);
+    return out;
+}

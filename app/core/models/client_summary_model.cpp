@@ -1,0 +1,41 @@
+#include "app/core/models/client_summary_model.h"
+
+#include "app/core/models/field_reader.h"
+
+ClientSummaryModel ClientSummaryModel::fromFirestore(const QString& id, const firestore::Map& data) {
+    const FieldReader r(data, QStringLiteral("ClientSummaryModel"));
+    r.text(QStringLiteral("clientId"));
+    r.optionalText(QStringLiteral("clientEmail"));
+    r.optionalText(QStringLiteral("phoneNormalized"));
+    r.boolean(QStringLiteral("migratedFromWalkIn"), false);
+
+    const firestore::Map counts = r.map(QStringLiteral("servicesCount"));
+    const FieldReader countReader(counts, QStringLiteral("ClientSummaryModel.servicesCount"));
+    QMap<QString, int> servicesCount;
+    for (const auto& entry : counts) servicesCount.insert(entry.first, countReader.integer(entry.first, 0));
+
+    return ClientSummaryModel(Fields{
+        .id = id,
+        .type = r.text(QStringLiteral("type"), QString(ClientType::registered)),
+        .clientName = r.text(QStringLiteral("clientName"), QStringLiteral("—")),
+        .clientPhone = r.text(QStringLiteral("clientPhone")),
+        .firstVisit = r.localTime(QStringLiteral("firstVisit")),
+        .lastVisit = r.localTime(QStringLiteral("lastVisit")),
+        .visitCount = r.integer(QStringLiteral("visitCount"), 0),
+        .totalSpent = r.number(QStringLiteral("totalSpent")),
+        .servicesCount = std::move(servicesCount),
+    });
+}
+
+QString ClientSummaryModel::favoriteService() const {
+    QString favorite = QStringLiteral("—");
+    int highest = 0;
+    // Strictly greater: among equal counts the first one met stays.
+    for (auto it = m.servicesCount.cbegin(); it != m.servicesCount.cend(); ++it) {
+        if (it.value() > highest) {
+            highest = it.value();
+            favorite = it.key();
+        }
+    }
+    return favorite;
+}

@@ -1,0 +1,153 @@
+#include "app/core/models/field_reader.h"
+
+#include "platform/async/clock.h"
+
+#include <cmath>
+#include <limits>
+
+using firestore::Map;
+using firestore::Value;
+
+QDateTime deviceNow() { return async::Clock::instance().now().toLocalTime(); }
+
+FieldReader::FieldReader(const Map& data, QString record) : m_data(data), m_record(std::move(record)) {}
+
+const Value* FieldReader::value(const QString& key) const {
+    const auto it = m_data.find(key);
+    if (it == m_data.end() || it->second.isNull()) return nullptr;
+    return &it->second;
+}
+
+void FieldReader::fail(const QString& key, const QString& problem) const {
+    throw async::CloudError(QStringLiteral("invalid-argument"),
+                            QStringLiteral("%1: key \"%2\" %3").arg(m_record, key, problem));
+}
+
+const Value* FieldReader::expect(const QString& key, bool (Value::*is)() const, const char* wanted) const {
+    const Value* v = value(key);
+    if (v && !(v->*is)()) {
+        fail(key, QStringLiteral("holds a value of type %1, expected %2")
+                      .arg(Value::typeName(v->type()), QLatin1StringView(wanted)));
+    }
+    return v;
+}
+
+const Value& FieldReader::required(const QString& key) const {
+    const Value* v = expect(key, &Value::isTimestamp, "a timestamp");
+    if (!v) fail(key, QStringLiteral("is missing, a timestamp is required"));
+    return *v;
+}
+
+QString FieldReader::text(const QString& key, const QString& fallback) const {
+    const Value* v = expect(key, &Value::isString, "a text");
+    return v ? v->toString() : fallback;
+}
+
+std::optional<QString> FieldReader::optionalText(const QString& key) const {
+    const Value* v = expect(key, &Value::isString, "a text");
+    return v ? std::optional(v->toString()) : std::nullopt;
+}
+
+double FieldReader::number(const QString& key, double fallback) const {
+    return optionalNumber(key).value_or(fallback);
+}
+
+std::optional<double> FieldReader::optionalNumber(const QString& key) const {
+    const Value* v = expect(key, &Value::isNumber, "a number");
+    return v ? std::optional(v->toNumber()) : std::nullopt;
+}
+
+int FieldReader::integer(const QString& key, int fallback) const {
+    return optionalInteger(key).value_or(fallback);
+}
+
+std::optional<int> FieldReader::optionalInteger(const QString& key) const {
+    const Value* v = expect(key, &Value::isInteger, "an integer");
+    if (!v) return std::nullopt;
+    const int64_t n = v->toInteger();
+    // Records hold counts, minutes and years as int: a value beyond it would wrap silently.
+    if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max()) {
+        fail(key, QStringLiteral("holds %1, out of range").arg(n));
+    }
+    return int(n);
+}
+
+int FieldReader::truncated(const QString& key, int fallback) const {
+    const Value* v = expect(key, &Value::isNumber, "a number");
+    if (!v) return fallback;
+    if (v->isInteger()) return integer(key, fallback);
+    const double whole = std::trunc(v->toDouble());
+    if (!(whole >= std::numeric_limits<int>::min() && whole <= std::numeric_limits<int>::max())) {
+        fail(key, QStringLiteral("holds %1, out of range").arg(v->toDouble()));
+    }
+    return int(whole);
+}
+
+bool FieldReader::boolean(const QString& key, bool fallback) const {
+    return optionalBoolean(key).value_or(fallback);
+}
+
+std::optional<bool> FieldReader::optionalBoolean(const QString& key) const {
+    const Value* v = expect(key, &Value::isBool, "a boolean");
+    return v ? std::optional(v->toBool()) : std::nullopt;
+}
+
+QStringList FieldReader::textList(const QString& key) const {
+    return optionalTextList(key).value_or(QStringList{});
+}
+
+std::optional<QStringList> FieldReader::optionalTextList(const QString& key) const {
+    const Value* v = expect(key, &Value::isArray, "a list");
+    return v ? std::optional(textsIn(key, *v)) : std::nullopt;
+}
+
+QStringList FieldReader::textsIn(const QString& key, const Value& list) const {
+    if (!list.isArray()) {
+        fail(key, QStringLiteral("holds a value of type %1 where a list of texts is expected")
+                      .arg(Value::typeName(list.type())));
+    }
+    QStringList out;
+    out.reserve(qsizetype(list.toArray().size()));
+    for (const Value& e : list.toArray()) {
+        if (!e.isString()) fail(key, QStringLiteral("holds a list element of type %1, expected a text")
+                                         .arg(Value::typeName(e.type())));
+        out.append(e.toString());
+    }
+    return out;
+}
+
+QList<Map> FieldReader::mapList(const QString& key) const {
+    const Value* v = expect(key, &Value::isArray, "a list");
+    if (!v) return {};
+    QList<Map> out;
+    out.reserve(qsizetype(v->toArray().size()));
+    for (const Value& e : v->toArray()) {
+        if (!e.isMap()) fail(key, QStringLiteral("holds a list element of type %1, expected a map")
+                                      .arg(Value::typeName(e.type())));
+        out.append(e.toMap());
+    }
+    return out;
+}
+
+Map FieldReader::map(const QString& key, const Map& fallback) const {
+    const Value* v = expect(key, &Value::isMap, "a map");
+    return v ? v->toMap() : fallback;
+}
+
+RecordTime FieldReader::localTime(const QString& key) const {
+    const auto stored = optionalLocalTime(key);
+    return stored ? *stored : RecordTime(deviceNow());
+}
+
+std::optional<RecordTime> FieldReader::optionalLocalTime(const QString& key) const {
+    const Value* v = expect(key, &Value::isTimestamp, "a timestamp");
+    return v ? std::optional(RecordTime::local(v->toTimestamp())) : std::nullopt;
+}
+
+RecordTime FieldReader::requiredLocalTime(const QString& key) const {
+    return RecordTime::local(required(key).toTimestamp());
+}
+
+RecordTime FieldReader::requiredUtcTime(const QString& key) const {
+    return RecordTime::utc(required(key).toTimestamp());
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "app/core/models/record_time.h"
+#include "platform/firestore/value.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// Reads the keys of one stored document with the types its record states. An absent key and a
+// null take the caller's default; a present value of another type throws CloudError
+// "invalid-argument" naming the record and the key, so one bad document fails the whole list that
+// holds it instead of showing made-up values.
+class FieldReader {
+public:
+    FieldReader(const firestore::Map& data, QString record);
+
+    // The value under the key, or nullptr when the key is absent or holds null.
+    const firestore::Value* value(const QString& key) const;
+
+    QString text(const QString& key, const QString& fallback = {}) const;
+    std::optional<QString> optionalText(const QString& key) const;
+
+    // Any number, as a real: a stored integer or double.
+    double number(const QString& key, double fallback = 0.0) const;
+    std::optional<double> optionalNumber(const QString& key) const;
+    // An integer: only a stored integer (a stored 4.0 fails).
+    int integer(const QString& key, int fallback) const;
+    std::optional<int> optionalInteger(const QString& key) const;
+    // Any number, truncated: an integer, or a double cut toward zero (2.7 gives 2, -1.5 gives -1).
+    int truncated(const QString& key, int fallback) const;
+
+    bool boolean(const QString& key, bool fallback) const;
+    std::optional<bool> optionalBoolean(const QString& key) const;
+
+    // A list whose every element must be a text.
+    QStringList textList(const QString& key) const;
+    std::optional<QStringList> optionalTextList(const QString& key) const;
+    // A list whose every element must be a map.
+    QList<firestore::Map> mapList(const QString& key) const;
+    // A value found inside the key (a map's entry, say) that must be a list of texts.
+    QStringList textsIn(const QString& key, const firestore::Value& list) const;
+    firestore::Map map(const QString& key, const firestore::Map& fallback = {}) const;
+
+    // Timestamps: the same instant, in the device's zone or in UTC. A missing required one fails.
+    RecordTime localTime(const QString& key) const;  // absent: the device's current time
+    std::optional<RecordTime> optionalLocalTime(const QString& key) const;
+    RecordTime requiredLocalTime(const QString& key) const;
+    RecordTime requiredUtcTime(const QString& key) const;
+
+    [[noreturn]] void fail(const QString& key, const QString& problem) const;
+
+private:
+    const firestore::Value* expect(const QString& key, bool (firestore::Value::*is)() const,
+                                   const char* wanted) const;
+    const firestore::Value& required(const QString& key) const;
+
+    const firestore::Map& m_data;
+    QString m_record;
+};
+
+// The device's current time, from the application clock, in the device's zone.
+QDateTime deviceNow();

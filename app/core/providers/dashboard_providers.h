@@ -1,0 +1,15 @@
+#pragma once
+
+#include "app/core/models/appointment_model.h"
+#include "platform/state/providers.h"
+
+#include <QList>
+
+// The dashboard's window: the seven days before the salon's today, today and the seven after
+// (UTC midnights of the salon's dates), with contacts, latest first, live; empty without a salon.
+extern const state::StreamProvider<QList<AppointmentModel>> ownerHomeAppointmentsProvider;
+
+// The completed appointments of the salon's current month and the sum of their prices, each read
+// once per salon value (again after every change of the salon); 0 without a salon.
+extern const state::FutureProvider<int> ownerCurrentMonthCompletedCountProvider;
+extern const state::FutureProvider<double> ownerCurrentMonthRevenueProvider;

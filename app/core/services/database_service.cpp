@@ -1,0 +1,294 @@
+#include "app/core/services/database_service.h"
+
+#include "app/core/models/field_reader.h"
+
+#include <QHash>
+#include <algorithm>
+#include <coroutine>
+#include <memory>
+#include <vector>
+
+using firestore::Firestore;
+using firestore::Map;
+using firestore::Op;
+using firestore::Timestamp;
+using firestore::Value;
+
+namespace {
+
+// A client id that names a registered user: not empty and not a desk booking's "walk-in".
+bool isUserId(const QString& clientId) { return !clientId.isEmpty() && clientId != kWalkInClientId; }
+
+// One read of a user document that every caller asking for the same client shares, whether it
+// is still running or long finished.
+struct SharedUserRead {
+    bool done = false;
+    std::optional<Map> result;
+    std::vector<std::coroutine_handle<>> waiters;
+
+    void finish(std::optional<Map> value) {
+        result = std::move(value);
+        done = true;
+        for (auto h : std::exchange(waiters, {})) h.resume();
+    }
+
+    struct Awaiter {
+        std::shared_ptr<SharedUserRead> read;
+        bool await_ready() const noexcept { return read->done; }
+        void await_suspend(std::coroutine_handle<> h) { read->waiters.push_back(h); }
+        std::optional<Map> await_resume() const { return read->result; }
+    };
+};
+
+struct CachedContact {
+    std::optional<QString> name;
+    std::optional<QString> phone;
+};
+
+// Both caches belong to the class: every DatabaseService of the process shares them.
+QHash<QString, std::shared_ptr<SharedUserRead>>& userDataCache() {
+    static QHash<QString, std::shared_ptr<SharedUserRead>> cache;
+    return cache;
+}
+QHash<QString, CachedContact>& apptPiiCache() {
+    static QHash<QString, CachedContact> cache;
+    return cache;
+}
+
+// Reads the user document into read; a missing document or a failed read gives none.
+QCoro::Task<> readUserInto(firestore::DocumentReference ref, std::shared_ptr<SharedUserRead> read) {
+    std::optional<Map> data;
+    try {
+        const firestore::DocumentSnapshot doc = co_await ref.get();
+        if (doc.exists()) data = doc.data();
+    } catch (const std::exception&) {
+    }
+    read->finish(std::move(data));
+}
+
+QDateTime monthStart(int year, int month) { return appointmentDayStart(QDate(year, month, 1)); }
+
+}  // namespace
+
+DatabaseService::DatabaseService() : m_db(&Firestore::instance()) {}
+
+// --- Salon and team ---
+
+async::Stream<std::optional<SalonModel>> DatabaseService::getOwnerSalon(const QString& userId) const {
+    return m_db->collection(QStringLiteral("salons"))
+        .where(QStringLiteral("ownerId"), Op::Equal, userId)
+        .limit(1)
+        .snapshots()
+        .map([](const firestore::QuerySnapshot& s) -> std::optional<SalonModel> {
+            if (s.empty()) return std::nullopt;
+            return SalonModel::fromFirestore(s.docs().front());
+        });
+}
+
+async::Stream<QList<TeamMemberModel>> DatabaseService::getTeamMembers(const QString& salonId) const {
+    return m_db->collection(QStringLiteral("salons"))
+        .doc(salonId)
+        .collection(QStringLiteral("teamMembers"))
+        .snapshots()
+        .map([](const firestore::QuerySnapshot& s) {
+            QList<TeamMemberModel> members;
+            for (const auto& doc : s.docs()) members.append(TeamMemberModel::fromFirestore(doc));
+            std::stable_sort(members.begin(), members.end(),
+                             [](const TeamMemberModel& a, const TeamMemberModel& b) {
+                                 return a.name() < b.name();  // UTF-16 code units
+                             });
+            return members;
+        });
+}
+
+QCoro::Task<> DatabaseService::updateSalonField(const QString& salonId, const QString& key,
+                                                const Value& value) const {
+    // (The map is built apart: g++ 12 rejects a braced map inside a co_await expression.)
+    const Map data{{key, value}};
+    co_await m_db->collection(QStringLiteral("salons")).doc(salonId).update(data);
+}
+
+QCoro::Task<> DatabaseService::saveSalon(const SalonModel& salon) const {
+    // The categories in the order of their first service, repeats dropped.
+    firestore::Array categories;
+    for (const Map& service : salon.services()) {
+        const auto it = service.find(QStringLiteral("category"));
+        if (it == service.end() || !it->second.isString())
+            throw async::CloudError(QStringLiteral("invalid-argument"),
+                                    QStringLiteral("a service of the salon has no text category"));
+        if (std::find(categories.begin(), categories.end(), it->second) == categories.end())
+            categories.push_back(it->second);
+    }
+    Map data = salon.toMap();
+    data[QStringLiteral("serviceCategories")] = Value(std::move(categories));
+    // Keys that other writers own: the server side, other programs of the service, and the
+    // settings that only their own operations change.
+    for (const char* key : {"rating", "reviewCount", "botStatus", "botWhatsapp", "botSetupComplete",
+                            "botFirstMsgSent", "loyaltyConfig", "aiPromosEnabled", "aiPromoConfig",
+                            "googleReviewReward", "timezone"})
+        data.erase(QString::fromLatin1(key));
+    co_await m_db->collection(QStringLiteral("salons"))
+        .doc(salon.id())
+        .set(data, firestore::SetOptions::merge());
+}
+
+// --- Appointments ---
+
+async::Stream<QList<AppointmentModel>> DatabaseService::streamSalonAppointmentsForRange(
+    const QString& salonId, const QDateTime& start, const QDateTime& end) const {
+    const DatabaseService self = *this;
+    return m_db->collection(QStringLiteral("appointments"))
+        .where(QStringLiteral("salonId"), Op::Equal, salonId)
+        .where(QStringLiteral("dateTime"), Op::GreaterOrEqual, Timestamp::fromDateTime(start))
+        .where(QStringLiteral("dateTime"), Op::Less, Timestamp::fromDateTime(end))
+        .snapshots()
+        .asyncMap([self](const firestore::QuerySnapshot& s) { return self.enrichWithPrivate(s); });
+}
+
+QCoro::Task<QList<AppointmentModel>> DatabaseService::enrichWithPrivate(
+    firestore::QuerySnapshot snapshot) const {
+    // Every record is built first, so that one bad document fails the result before any read.
+    QList<AppointmentModel> records;
+    for (const auto& doc : snapshot.docs()) records.append(AppointmentModel::fromFirestore(doc));
+    // The contacts are read concurrently: each task starts at once and is awaited in turn.
+    std::vector<QCoro::Task<AppointmentModel>> reads;
+    reads.reserve(records.size());
+    for (const AppointmentModel& a : records) reads.push_back(enrichOne(a));
+    QList<AppointmentModel> enriched;
+    for (auto& read : reads) enriched.append(co_await std::move(read));
+    std::stable_sort(enriched.begin(), enriched.end(),
+                     [](const AppointmentModel& a, const AppointmentModel& b) {
+                         return a.dateTime() > b.dateTime();
+                     });
+    co_return enriched;
+}
+
+QCoro::Task<AppointmentModel> DatabaseService::enrichOne(AppointmentModel appointment) const {
+    if (appointment.clientName() || appointment.clientPhone()) co_return appointment;
+    const QString clientId = appointment.clientId();
+    const bool registered = isUserId(clientId);
+    if (registered) {
+        const auto cached = apptPiiCache().constFind(clientId);
+        if (cached != apptPiiCache().constEnd())
+            co_return appointment.copyWith(cached->name, cached->phone);
+    }
+    try {
+        const firestore::DocumentSnapshot contact = co_await m_db->collection(QStringLiteral("appointments"))
+                                                        .doc(appointment.id())
+                                                        .collection(QStringLiteral("private"))
+                                                        .doc(QStringLiteral("contact"))
+                                                        .get();
+        if (!contact.exists()) co_return appointment;
+        const FieldReader reader(contact.data(), QStringLiteral("contact"));
+        const auto name = reader.optionalText(QStringLiteral("clientName"));
+        const auto phone = reader.optionalText(QStringLiteral("clientPhone"));
+        const auto token = reader.optionalText(QStringLiteral("managementToken"));
+        if (registered) apptPiiCache().insert(clientId, CachedContact{name, phone});
+        co_return appointment.copyWith(name, phone, token);
+    } catch (const std::exception&) {
+        // A contact that cannot be read leaves the appointment without details; the list goes on.
+        co_return appointment;
+    }
+}
+
+QCoro::Task<QList<AppointmentModel>> DatabaseService::getSalonAppointmentsForDate(
+    const QString& salonId, const QDateTime& date) const {
+    const QDateTime dayStart = appointmentDayStart(date.date());
+    const firestore::QuerySnapshot snapshot =
+        co_await m_db->collection(QStringLiteral("appointments"))
+            .where(QStringLiteral("salonId"), Op::Equal, salonId)
+            .where(QStringLiteral("dateTime"), Op::GreaterOrEqual, Timestamp::fromDateTime(dayStart))
+            .where(QStringLiteral("dateTime"), Op::Less, Timestamp::fromDateTime(dayStart.addDays(1)))
+            .get();
+    QList<AppointmentModel> appointments;
+    for (const auto& doc : snapshot.docs()) {
+        AppointmentModel a = AppointmentModel::fromFirestore(doc);
+        if (a.status() != AppointmentStatus::cancelled) appointments.append(std::move(a));
+    }
+    co_return appointments;
+}
+
+firestore::Query DatabaseService::completedInMonth(const QString& salonId, int year, int month) const {
+    const QDateTime start = monthStart(year, month);
+    const QDateTime end = month == 12 ? monthStart(year + 1, 1) : monthStart(year, month + 1);
+    return m_db->collection(QStringLiteral("appointments"))
+        .where(QStringLiteral("salonId"), Op::Equal, salonId)
+        .where(QStringLiteral("status"), Op::Equal, QString(AppointmentStatus::completed))
+        .where(QStringLiteral("dateTime"), Op::GreaterOrEqual, Timestamp::fromDateTime(start))
+        .where(QStringLiteral("dateTime"), Op::Less, Timestamp::fromDateTime(end));
+}
+
+QCoro::Task<int64_t> DatabaseService::getMonthlyCompletedCount(const QString& salonId, int year,
+                                                               int month) const {
+    const int64_t count = co_await completedInMonth(salonId, year, month).count();
+    co_return count;
+}
+
+QCoro::Task<double> DatabaseService::getMonthlyRevenue(const QString& salonId, int year, int month) const {
+    const firestore::QuerySnapshot snapshot = co_await completedInMonth(salonId, year, month).get();
+    double total = 0.0;
+    for (const auto& doc : snapshot.docs())
+        total += FieldReader(doc.data(), QStringLiteral("appointment")).number(QStringLiteral("price"));
+    co_return total;
+}
+
+QCoro::Task<> DatabaseService::createAppointment(const AppointmentModel& appointment) const {
+    const auto publicRef = m_db->collection(QStringLiteral("appointments")).doc(appointment.id());
+    firestore::WriteBatch batch = m_db->batch();
+    batch.set(publicRef, appointment.toPublicMap());
+    const Map contact = appointment.toPrivateMap();
+    if (!contact.empty())
+        batch.set(publicRef.collection(QStringLiteral("private")).doc(QStringLiteral("contact")), contact);
+    co_await batch.commit();
+}
+
+QCoro::Task<> DatabaseService::updateAppointmentStatus(const QString& appointmentId,
+                                                       const QString& status) const {
+    const Map data{{QStringLiteral("status"), status}};
+    co_await m_db->collection(QStringLiteral("appointments")).doc(appointmentId).update(data);
+}
+
+QCoro::Task<> DatabaseService::assignAppointment(const QString& appointmentId, const QString& memberId,
+                                                 const QString& memberName) const {
+    const Map data{{QStringLiteral("assignedMemberId"), memberId},
+                   {QStringLiteral("assignedMemberName"), memberName}};
+    co_await m_db->collection(QStringLiteral("appointments")).doc(appointmentId).update(data);
+}
+
+QCoro::Task<> DatabaseService::unassignAppointment(QString appointmentId) const {
+    const Map data{{QStringLiteral("assignedMemberId"), firestore::FieldValue::deleteField()},
+                   {QStringLiteral("assignedMemberName"), firestore::FieldValue::deleteField()}};
+    co_await m_db->collection(QStringLiteral("appointments")).doc(appointmentId).update(data);
+}
+
+// --- Clients ---
+
+QCoro::Task<std::optional<QString>> DatabaseService::getClientPhone(const QString& clientId) const {
+    const std::optional<Map> user = co_await getCachedUserData(clientId);
+    if (!user) co_return std::nullopt;
+    const FieldReader reader(*user, QStringLiteral("user"));
+    for (const QString& key : {QStringLiteral("whatsapp"), QStringLiteral("phone")}) {
+        const QString number = reader.optionalText(key).value_or(QString()).trimmed();
+        if (!number.isEmpty()) co_return number;
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<std::optional<Map>> DatabaseService::getCachedUserData(const QString& clientId) const {
+    if (!isUserId(clientId)) co_return std::nullopt;
+    std::shared_ptr<SharedUserRead> read = userDataCache().value(clientId);
+    if (!read) {
+        read = std::make_shared<SharedUserRead>();
+        userDataCache().insert(clientId, read);
+        readUserInto(m_db->collection(QStringLiteral("users")).doc(clientId), read);
+    }
+    // A named awaiter: g++ 12 destroys a temporary inside `co_return co_await` twice.
+    SharedUserRead::Awaiter pending{read};
+    std::optional<Map> data = co_await pending;
+    co_return data;
+}
+
+void DatabaseService::clearUserCache() {
+    userDataCache().clear();
+    apptPiiCache().clear();
+}

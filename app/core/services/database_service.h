@@ -1,0 +1,139 @@
+#pragma once
+
+#include "app/core/models/appointment_model.h"
+#include "app/core/models/charge_model.h"
+#include "app/core/models/client_summary_model.h"
+#include "app/core/models/inventory_model.h"
+#include "app/core/models/order_model.h"
+#include "app/core/models/product_model.h"
+#include "app/core/models/promotion_model.h"
+#include "app/core/models/review_reward_model.h"
+#include "app/core/models/salon_model.h"
+#include "app/core/models/team_member_model.h"
+#include "platform/async/stream.h"
+#include "platform/firestore/firestore.h"
+
+#include <QDateTime>
+#include <QList>
+#include <optional>
+#include <qcoro/qcorotask.h>
+
+// Reads and writes of the salon's documents. Live lists are streams that deliver a new value
+// whenever the matching documents change; one-shot operations are tasks. Any view may create its
+// own: all instances share the two caches of clients' details.
+class DatabaseService {
+public:
+    // Over the application's document database client.
+    DatabaseService();
+
+    // --- Salon and team ---
+    // The owner's salon (the first by document id when there are several), or none.
+    async::Stream<std::optional<SalonModel>> getOwnerSalon(const QString& userId) const;
+    // The salon's team members by name, by character code.
+    async::Stream<QList<TeamMemberModel>> getTeamMembers(const QString& salonId) const;
+    // Replaces one key of an existing salon document.
+    QCoro::Task<> updateSalonField(const QString& salonId, const QString& key,
+                                   const firestore::Value& value) const;
+    // Writes the keys the salon screens own, merged into the stored document; the keys other
+    // writers own keep their stored values. Fails, writing nothing, when a service has no text
+    // `category`.
+    QCoro::Task<> saveSalon(const SalonModel& salon) const;
+
+    // --- Appointments ---
+    // The appointments from start (included) to end (excluded), joined with their private
+    // contact, latest first.
+    async::Stream<QList<AppointmentModel>> streamSalonAppointmentsForRange(const QString& salonId,
+                                                                          const QDateTime& start,
+                                                                          const QDateTime& end) const;
+    // The appointments of date's own calendar day (UTC midnight to UTC midnight, the time base
+    // of appointment times), earliest first, without the cancelled ones and without contacts.
+    QCoro::Task<QList<AppointmentModel>> getSalonAppointmentsForDate(const QString& salonId,
+                                                                     const QDateTime& date) const;
+    // The month's completed appointments, counted by the database (month 1 to 12).
+    QCoro::Task<int64_t> getMonthlyCompletedCount(const QString& salonId, int year, int month) const;
+    // The sum of `price` of the month's completed appointments.
+    QCoro::Task<double> getMonthlyRevenue(const QString& salonId, int year, int month) const;
+    // The public document and, when there are contact details, the private contact, together.
+    QCoro::Task<> createAppointment(const AppointmentModel& appointment) const;
+    QCoro::Task<> updateAppointmentStatus(const QString& appointmentId, const QString& status) const;
+    QCoro::Task<> assignAppointment(const QString& appointmentId, const QString& memberId,
+                                    const QString& memberName) const;
+    // Takes the appointment off any member: deletes `assignedMemberId` and `assignedMemberName`,
+    // as an appointment that was never assigned has neither.
+    QCoro::Task<> unassignAppointment(QString appointmentId) const;
+
+    // --- Clients ---
+    // The client's WhatsApp number, else phone, trimmed; none for a walk-in, an unknown user or
+    // blank numbers.
+    QCoro::Task<std::optional<QString>> getClientPhone(const QString& clientId) const;
+    // Empties both caches of clients' details. Called at sign-out, so that details read under
+    // one account are never shown to the next one.
+    static void clearUserCache();
+    // The salon's client summaries, latest `lastVisit` first; with since, only those whose last
+    // visit is at or after it. A summary without `lastVisit` is never listed.
+    async::Stream<QList<ClientSummaryModel>> streamClientSummaries(const QString& salonId,
+                                                                   const std::optional<QDateTime>& since) const;
+    // The salon's pending review rewards, newest `createdAt` first.
+    async::Stream<QList<ReviewRewardModel>> getPendingReviewRewards(const QString& salonId) const;
+
+    // The one-shot operations below take their arguments by value: a task may outlive the
+    // caller's temporaries, and it never touches the service object after its first wait.
+
+    // --- Shop, stock and orders ---
+    // The salon's shop products, newest `createdAt` first.
+    async::Stream<QList<ProductModel>> getProducts(const QString& salonId) const;
+    // Stores a new product under a new id and returns that id.
+    QCoro::Task<QString> addProduct(ProductModel product) const;
+    // Updates the given keys of an existing product and no others.
+    QCoro::Task<> updateProduct(QString productId, firestore::Map data) const;
+    QCoro::Task<> deleteProduct(QString productId) const;
+    // The salon's stock items by name, by character code.
+    async::Stream<QList<InventoryModel>> getInventory(const QString& salonId) const;
+    QCoro::Task<> addInventoryItem(InventoryModel item) const;
+    QCoro::Task<> updateInventoryItem(QString itemId, firestore::Map data) const;
+    // The salon's orders created at or after the cut-off (all without one), newest first.
+    async::Stream<QList<OrderModel>> getSalonOrders(const QString& salonId,
+                                                    const std::optional<QDateTime>& cutoff) const;
+    // One transaction: the new status, and the products' stock when the order starts or stops
+    // holding it ("confirmed" and "delivered" hold). Several lines of one product move the sum of
+    // their quantities. A missing order or an unchanged status writes nothing.
+    QCoro::Task<> updateOrderStatus(QString orderId, QString status) const;
+    // One transaction, only for a delivered order: gives back the units of the returned
+    // products and cancels the order, recording the return's time and product ids.
+    QCoro::Task<> markOrderReturned(QString orderId, QStringList returnedProductIds) const;
+
+    // --- Promotions, review reward and charges ---
+    // The salon's promotions, newest first.
+    async::Stream<QList<PromotionModel>> getPromotions(const QString& salonId) const;
+    QCoro::Task<> addPromotion(PromotionModel promotion) const;
+    QCoro::Task<> deletePromotion(QString promotionId) const;
+    // Writes the given value; the stored one is not read.
+    QCoro::Task<> togglePromotionActive(QString promotionId, bool active) const;
+    // Switches every automatic promotion of the salon in one batch; the salon's own
+    // `aiPromosEnabled` is the caller's to write.
+    QCoro::Task<> setAiPromotionsActive(QString salonId, bool active) const;
+    // Replaces the salon's `googleReviewReward` map whole.
+    QCoro::Task<> updateGoogleReviewReward(QString salonId, firestore::Map reward) const;
+    // The salon's charges of one month (1 to 12) of one year, newest first.
+    async::Stream<QList<ChargeModel>> getCharges(const QString& salonId, int month, int year) const;
+    QCoro::Task<> addCharge(ChargeModel charge) const;
+    QCoro::Task<> deleteCharge(QString chargeId) const;
+
+    // --- Team changes ---
+    // Stores the member in its salon's team and returns it with the new id (without slots or
+    // photo, whatever the given record held).
+    QCoro::Task<TeamMemberModel> addTeamMember(TeamMemberModel member) const;
+    QCoro::Task<> updateTeamMember(QString salonId, QString memberId, firestore::Map data) const;
+    // One transaction: deletes the member and takes its name out of every service's
+    // `assignedMembers`, and its name and id out of every `memberPriority`. A missing member
+    // writes nothing.
+    QCoro::Task<> deleteTeamMember(QString salonId, QString memberId) const;
+
+private:
+    QCoro::Task<std::optional<firestore::Map>> getCachedUserData(const QString& clientId) const;
+    QCoro::Task<QList<AppointmentModel>> enrichWithPrivate(firestore::QuerySnapshot snapshot) const;
+    QCoro::Task<AppointmentModel> enrichOne(AppointmentModel appointment) const;
+    firestore::Query completedInMonth(const QString& salonId, int year, int month) const;
+
+    firestore::Firestore* m_db;
+};

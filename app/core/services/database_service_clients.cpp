@@ -1,0 +1,27 @@
+// The salon's client summaries and pending review rewards, which the server side writes.
+
+#include "app/core/services/database_service.h"
+#include "app/core/services/record_lists.h"
+
+using firestore::Op;
+
+async::Stream<QList<ClientSummaryModel>> DatabaseService::streamClientSummaries(
+    const QString& salonId, const std::optional<QDateTime>& since) const {
+    firestore::Query query =
+        m_db->collection(QStringLiteral("salons")).doc(salonId).collection(QStringLiteral("clientSummaries"));
+    if (since) {
+        query = query.where(QStringLiteral("lastVisit"), Op::GreaterOrEqual,
+                            firestore::Timestamp::fromDateTime(*since));
+    }
+    return query.orderBy(QStringLiteral("lastVisit"), firestore::Direction::Descending)
+        .snapshots()
+        .map([](const firestore::QuerySnapshot& s) { return recordsOf<ClientSummaryModel>(s); });
+}
+
+async::Stream<QList<ReviewRewardModel>> DatabaseService::getPendingReviewRewards(const QString& salonId) const {
+    return m_db->collection(QStringLiteral("reviewRewards"))
+        .where(QStringLiteral("salonId"), Op::Equal, salonId)
+        .where(QStringLiteral("status"), Op::Equal, QStringLiteral("pending"))
+        .snapshots()
+        .map([](const firestore::QuerySnapshot& s) { return newestFirst(recordsOf<ReviewRewardModel>(s)); });
+}

@@ -1,0 +1,79 @@
+// The salon's promotions, its review reward and its monthly charges.
+
+#include "app/core/services/database_service.h"
+#include "app/core/services/record_lists.h"
+
+using firestore::DocumentReference;
+using firestore::Map;
+using firestore::Op;
+
+namespace {
+
+const QString kPromotions = QStringLiteral("promotions");
+const QString kCharges = QStringLiteral("charges");
+
+}  // namespace
+
+// --- Promotions ---
+
+async::Stream<QList<PromotionModel>> DatabaseService::getPromotions(const QString& salonId) const {
+    return m_db->collection(kPromotions)
+        .where(QStringLiteral("salonId"), Op::Equal, salonId)
+        .snapshots()
+        .map([](const firestore::QuerySnapshot& s) { return newestFirst(recordsOf<PromotionModel>(s)); });
+}
+
+QCoro::Task<> DatabaseService::addPromotion(PromotionModel promotion) const {
+    QCoro::Task<DocumentReference> adding = m_db->collection(kPromotions).add(promotion.toMap());
+    co_await adding;
+}
+
+QCoro::Task<> DatabaseService::deletePromotion(QString promotionId) const {
+    return m_db->collection(kPromotions).doc(promotionId).remove();
+}
+
+QCoro::Task<> DatabaseService::togglePromotionActive(QString promotionId, bool active) const {
+    return m_db->collection(kPromotions).doc(promotionId).update({{QStringLiteral("isActive"), active}});
+}
+
+QCoro::Task<> DatabaseService::setAiPromotionsActive(QString salonId, bool active) const {
+    firestore::Firestore* db = m_db;  // the service may be gone once the read is back
+    QCoro::Task<firestore::QuerySnapshot> reading = db->collection(kPromotions)
+                                                        .where(QStringLiteral("salonId"), Op::Equal, salonId)
+                                                        .where(QStringLiteral("isAiGenerated"), Op::Equal, true)
+                                                        .get();
+    const firestore::QuerySnapshot generated = co_await reading;
+    if (generated.empty()) co_return;
+    // One batch, so that the automatic promotions are switched all together or not at all.
+    firestore::WriteBatch batch = db->batch();
+    const Map data{{QStringLiteral("isActive"), active}};
+    for (const auto& doc : generated.docs()) batch.update(doc.reference(), data);
+    QCoro::Task<> committing = batch.commit();
+    co_await committing;
+}
+
+QCoro::Task<> DatabaseService::updateGoogleReviewReward(QString salonId, Map reward) const {
+    // A plain update replaces the stored map whole: keys the new map lacks are removed.
+    return m_db->collection(QStringLiteral("salons")).doc(salonId).update(
+        {{QStringLiteral("googleReviewReward"), std::move(reward)}});
+}
+
+// --- Charges ---
+
+async::Stream<QList<ChargeModel>> DatabaseService::getCharges(const QString& salonId, int month, int year) const {
+    return m_db->collection(kCharges)
+        .where(QStringLiteral("salonId"), Op::Equal, salonId)
+        .where(QStringLiteral("month"), Op::Equal, month)
+        .where(QStringLiteral("year"), Op::Equal, year)
+        .snapshots()
+        .map([](const firestore::QuerySnapshot& s) { return newestFirst(recordsOf<ChargeModel>(s)); });
+}
+
+QCoro::Task<> DatabaseService::addCharge(ChargeModel charge) const {
+    QCoro::Task<DocumentReference> adding = m_db->collection(kCharges).add(charge.toMap());
+    co_await adding;
+}
+
+QCoro::Task<> DatabaseService::deleteCharge(QString chargeId) const {
+    return m_db->collection(kCharges).doc(chargeId).remove();
+}

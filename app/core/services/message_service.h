@@ -1,0 +1,57 @@
+#pragma once
+
+#include "app/core/models/conversation_model.h"
+#include "app/core/models/message_model.h"
+#include "platform/async/stream.h"
+#include "platform/auth/auth.h"
+#include "platform/firestore/firestore.h"
+
+#include <QDateTime>
+#include <QList>
+#include <optional>
+#include <qcoro/qcorotask.h>
+
+// Reads and writes of the conversations between the salon and its clients and of their messages.
+// Holds no state of its own, so any number of instances behave alike.
+//
+// A conversation's id is the client's user id, "_", and the salon's id. The writes go only to
+// conversations of the signed-in owner's own salon: the salon is taken from the id (never from
+// keys of the conversation document, which clients write) and checked against the salon's stored
+// owner; any other conversation is refused with "permission-denied" before anything is written.
+// Without a signed-in user the writes fail with "unauthenticated".
+class MessageService {
+public:
+    // Over the application's document database client; the writes ask the identity client who
+    // is signed in at the moment they run.
+    MessageService();
+
+    // The salon's id in a conversation id: everything after the first "_" (it may hold more
+    // underscores); empty when the id has no client part or no salon part.
+    static QString salonIdOf(const QString& conversationId);
+
+    // The 50 newest messages of the conversation, oldest first, live.
+    async::Stream<QList<MessageModel>> getMessages(const QString& conversationId) const;
+    // The up to 50 messages sent strictly before `before`, oldest first.
+    QCoro::Task<QList<MessageModel>> getOlderMessages(QString conversationId, QDateTime before) const;
+    // One batch: the owner's text message (trimmed, with the server's time) and the conversation's
+    // last message, its time and the client's unread count raised by one. The sender must be the
+    // signed-in user. Fails, writing nothing, when the conversation does not exist.
+    QCoro::Task<> sendMessage(QString conversationId, QString senderId, QString text) const;
+    // Sets the owner's unread count to 0; fails when the conversation does not exist.
+    QCoro::Task<> markReadByOwner(QString conversationId) const;
+    // The 50 conversations whose `ownerId` is ownerId (the salon's id) with the latest activity,
+    // latest first, live.
+    async::Stream<QList<ConversationModel>> getOwnerConversations(const QString& ownerId) const;
+
+    // The salon's answer to a custom request; a term that is not given keeps its stored key.
+    struct RequestTerms {
+        std::optional<double> proposedPrice;
+        std::optional<int> proposedDuration;  // minutes
+        std::optional<QString> proposedServiceName;
+    };
+    QCoro::Task<> updateCustomRequest(QString conversationId, QString messageId, QString status,
+                                      RequestTerms terms = {}) const;
+
+private:
+    firestore::Firestore* m_db;
+};

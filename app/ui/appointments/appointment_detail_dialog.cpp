@@ -1,0 +1,233 @@
+#include "app/ui/appointments/appointment_detail_dialog.h"
+
+#include "app/core/providers/appointments_providers.h"
+#include "app/core/providers/salon_providers.h"
+#include "app/ui/kit/material_icon.h"
+#include "app/core/services/app_localizations.h"
+#include "app/core/services/database_service.h"
+#include "app/ui/theme/app_colors.h"
+#include "app/ui/theme/app_fonts.h"
+#include "app/core/utils/currency_helper.h"
+#include "app/ui/appointments/appointment_status.h"
+#include "app/ui/kit/directional_label.h"
+#include "app/ui/kit/flow_layout.h"
+#include "platform/state/container.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLocale>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace {
+
+constexpr int kLabelWidth = 120;
+
+QString localized(const char* key, const QString& french) { return AppLocalizations::text(QString::fromLatin1(key), french); }
+
+// A label in the fixed grey column and its value beside it, in the rest of the width.
+QWidget* detailRow(const QString& label, QWidget* value) {
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 4, 0, 4);
+    layout->setSpacing(12);
+    auto* caption = makeLabel(label, AppFonts::text(13), AppColors::textSecondary);
+    caption->setFixedWidth(kLabelWidth);
+    caption->setWordWrap(true);
+    layout->addWidget(caption, 0, Qt::AlignTop);
+    layout->addWidget(value, 1);
+    return row;
+}
+
+QWidget* textRow(const QString& label, const QString& text, const QString& objectName) {
+    auto* value = makeLabel(text, AppFonts::text(14, QFont::Medium), AppColors::textStrong, objectName);
+    value->setWordWrap(true);
+    return detailRow(label, value);
+}
+
+QWidget* optionChips(const QStringList& options) {
+    auto* chips = new QWidget;
+    chips->setObjectName(QStringLiteral("detailOptions"));
+    auto* flow = new FlowLayout(chips, 6, 6);
+    flow->setContentsMargins(0, 0, 0, 0);
+    for (const QString& option : options) {
+        auto* chip = makeLabel(option, AppFonts::text(12), AppColors::brandInk);
+        chip->setStyleSheet(QStringLiteral("QLabel { background: %1; border-radius: 8px; padding: 3px 8px; }")
+                                .arg(AppColors::brandPale.name()));
+        flow->addWidget(chip);
+    }
+    return chips;
+}
+
+using Write = std::function<QCoro::Task<>(const DatabaseService&)>;
+
+// Writes one change, refreshes the appointment list and closes the dialog, once, if the screen
+// that opened it is still there. A write that fails is not reported: nothing is refreshed and
+// the dialog stays open for another try. Nothing here touches the dialog's widgets, which may be
+// gone by the time the write completes.
+QCoro::Task<> writeAndClose(Write write, state::Container* container, DialogHandle<> handle, QPointer<QWidget> opener) {
+    if (write) {
+        const DatabaseService db;
+        try {
+            QCoro::Task<> writing = write(db);
+            co_await std::move(writing);
+        } catch (const std::exception&) {
+            co_return;
+        }
+    }
+    container->invalidate(ownerAppointmentsRangeProvider);
+    if (opener) handle.close();
+}
+
+}  // namespace
+
+QList<TeamMemberModel> assignableMembers(const QList<TeamMemberModel>& team, const QString& serviceName) {
+    QList<TeamMemberModel> active;
+    std::copy_if(team.begin(), team.end(), std::back_inserter(active), [](const auto& m) { return m.isActive(); });
+    QList<TeamMemberModel> qualifying;
+    std::copy_if(active.begin(), active.end(), std::back_inserter(qualifying), [&](const TeamMemberModel& m) {
+        return m.assignedServiceNames().isEmpty() || m.assignedServiceNames().contains(serviceName);
+    });
+    return qualifying.isEmpty() ? active : qualifying;
+}
+
+void showAppointmentDetailDialog(QWidget* context, state::Container& container, const AppointmentModel& appointment) {
+    if (!context) return;
+    QPointer<QWidget> opener(context);
+    std::function<QWidget*(DialogHandle<>)> body = [&container, appointment, opener](DialogHandle<> handle) {
+        return new AppointmentDetailBody(container, appointment, opener, handle);
+    };
+    // Nobody waits for the dialog: it closes itself when a change is written.
+    showDesktopDialog<>(context->window(), localized("appointments_detail", QStringLiteral("Détail du rendez-vous")), body);
+}
+
+AppointmentDetailBody::AppointmentDetailBody(state::Container& container, const AppointmentModel& appointment,
+                                             QWidget* opener, DialogHandle<> handle, QWidget* parent)
+    : QWidget(parent), m_container(container), m_appointment(appointment), m_opener(opener), m_handle(handle) {
+    setObjectName(QStringLiteral("appointmentDetail"));
+    // The salon and the team as last received, read once: the dialog does not follow them.
+    const std::optional<SalonModel> salon = container.read(ownerSalonProvider).valueOr(std::nullopt);
+    const QList<TeamMemberModel> team = container.read(ownerTeamProvider).valueOr({});
+    const QString currency = salon ? salon->currency() : CurrencyHelper::defaultCurrency;
+    const AppointmentModel& a = m_appointment;
+    // Appointment times are the salon's wall clock held in the UTC fields.
+    const QDateTime when = a.dateTime().toUTC();
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    column->addWidget(textRow(localized("common_client", QStringLiteral("Client")),
+                              a.clientName().value_or(localized("common_unknown", QStringLiteral("Inconnu"))),
+                              QStringLiteral("detailClient")));
+    column->addWidget(textRow(localized("common_service", QStringLiteral("Service")), a.serviceName(),
+                              QStringLiteral("detailService")));
+    if (a.selectedOptions() && !a.selectedOptions()->isEmpty())
+        column->addWidget(detailRow(localized("common_options", QStringLiteral("Options")), optionChips(*a.selectedOptions())));
+    column->addWidget(textRow(localized("common_date", QStringLiteral("Date")),
+                              QLocale().toString(when.date(), QStringLiteral("dddd d MMM yyyy")),
+                              QStringLiteral("detailDate")));
+    column->addWidget(textRow(localized("common_time", QStringLiteral("Heure")), when.toString(QStringLiteral("HH:mm")),
+                              QStringLiteral("detailTime")));
+    column->addWidget(textRow(localized("common_duration", QStringLiteral("Durée")),
+                              localized("common_n_min", QStringLiteral("{n} min"))
+                                  .replace(QStringLiteral("{n}"), QString::number(a.durationMinutes())),
+                              QStringLiteral("detailDuration")));
+    column->addWidget(textRow(localized("common_price", QStringLiteral("Prix")), CurrencyHelper::format(a.price(), currency),
+                              QStringLiteral("detailPrice")));
+    auto* badgeHolder = new QWidget;
+    auto* badgeRow = new QHBoxLayout(badgeHolder);
+    badgeRow->setContentsMargins(0, 0, 0, 0);
+    badgeRow->addWidget(makeStatusBadge(a.status()));
+    badgeRow->addStretch(1);
+    column->addWidget(detailRow(localized("common_status", QStringLiteral("Statut")), badgeHolder));
+    if (a.assignedMemberName())
+        column->addWidget(textRow(localized("appointments_assign_to", QStringLiteral("Assigné à")), *a.assignedMemberName(),
+                                  QStringLiteral("detailAssignee")));
+    column->addSpacing(16);
+
+    addStatusButtons(column);
+    const QList<TeamMemberModel> members = assignableMembers(team, a.serviceName());
+    if (!members.isEmpty()) addMemberChoice(column, members);
+}
+
+void AppointmentDetailBody::addStatusButtons(QVBoxLayout* column) {
+    struct Action {
+        MaterialIcon icon;
+        const char* key;
+        QString french;
+        QLatin1StringView target;
+        QString objectName;
+        bool shown;
+    };
+    const QString& status = m_appointment.status();
+    const bool closed = status == AppointmentStatus::cancelled || status == AppointmentStatus::completed;
+    const Action actions[] = {
+        {MaterialIcon::checkCircle, "appointments_mark_completed", QStringLiteral("Marquer comme terminé"),
+         AppointmentStatus::completed, QStringLiteral("markCompleted"), status != AppointmentStatus::completed},
+        {MaterialIcon::cancel, "appointments_cancel", QStringLiteral("Annuler le rendez-vous"),
+         AppointmentStatus::cancelled, QStringLiteral("cancelAppointment"), status != AppointmentStatus::cancelled},
+        {MaterialIcon::replay, "appointments_mark_upcoming", QStringLiteral("Remettre à venir"),
+         AppointmentStatus::upcoming, QStringLiteral("markUpcoming"), closed},
+    };
+    for (const Action& action : actions) {
+        if (!action.shown) continue;
+        // Each button takes the colour of the status it sets.
+        const QColor colour = appointmentStatusColor(QString(action.target));
+        auto* button = new QPushButton(materialIcon(action.icon, Qt::white, 20), localized(action.key, action.french));
+        button->setObjectName(action.objectName);
+        button->setIconSize(QSize(20, 20));
+        button->setCursor(Qt::PointingHandCursor);
+        button->setMinimumHeight(44);
+        button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 10px;"
+                                             " font-weight: 600; padding: 0 16px; }"
+                                             "QPushButton:hover { background: %2; }")
+                                  .arg(colour.name(), colour.darker(110).name()));
+        const QString target(action.target);
+        connect(button, &QPushButton::clicked, this, [this, target] { setStatus(target); });
+        column->addWidget(button);
+    }
+}
+
+void AppointmentDetailBody::addMemberChoice(QVBoxLayout* column, const QList<TeamMemberModel>& members) {
+    column->addSpacing(12);
+    column->addWidget(makeLabel(localized("appointments_assign_to", QStringLiteral("Assigner à un employé")),
+                                AppFonts::text(13, QFont::DemiBold), AppColors::textSecondary,
+                                QStringLiteral("assignLabel")));
+    auto* row = new QHBoxLayout;
+    row->setSpacing(8);
+    auto* icon = new QLabel;
+    icon->setPixmap(materialPixmap(MaterialIcon::person, AppColors::textSecondary, 22));
+    row->addWidget(icon);
+    m_members = new QComboBox;
+    m_members->setObjectName(QStringLiteral("assignMember"));
+    m_members->addItem(localized("appointments_unassigned", QStringLiteral("Non assigné")));  // no data: no member
+    for (const TeamMemberModel& member : members) m_members->addItem(member.name(), member.id());
+    const int current = m_appointment.assignedMemberId() ? m_members->findData(*m_appointment.assignedMemberId()) : -1;
+    m_members->setCurrentIndex(std::max(current, 0));
+    connect(m_members, &QComboBox::activated, this, &AppointmentDetailBody::chooseMember);
+    row->addWidget(m_members, 1);
+    column->addLayout(row);
+}
+
+void AppointmentDetailBody::setStatus(const QString& status) {
+    const QString id = m_appointment.id();
+    writeAndClose([id, status](const DatabaseService& db) { return db.updateAppointmentStatus(id, status); },
+                  &m_container, m_handle, m_opener);
+}
+
+void AppointmentDetailBody::chooseMember(int index) {
+    const QString id = m_appointment.id();
+    const QVariant memberId = m_members->itemData(index);
+    Write write;
+    if (memberId.isValid()) {
+        const QString name = m_members->itemText(index);
+        write = [id, memberId = memberId.toString(), name](const DatabaseService& db) {
+            return db.assignAppointment(id, memberId, name);
+        };
+    } else if (m_appointment.assignedMemberId() || m_appointment.assignedMemberName()) {
+        // "Non assigné" on an assigned appointment takes it off its member.
+        write = [id](const DatabaseService& db) { return db.unassignAppointment(id); };
+    }
+    writeAndClose(write, &m_container, m_handle, m_opener);
+}

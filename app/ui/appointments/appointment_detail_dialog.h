@@ -1,0 +1,47 @@
+#pragma once
+
+#include "app/core/models/appointment_model.h"
+#include "app/core/models/team_member_model.h"
+#include "app/ui/kit/desktop_dialog.h"
+
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+class QComboBox;
+namespace state {
+class Container;
+}
+
+// Opens the detail of an appointment in the dialog frame over context's window and returns at
+// once. The dialog shows the appointment as it was when opened, offers the status changes its
+// status allows and the assignment to a team member; each change is written, the appointment
+// list is refreshed, and the dialog closes (if the opening screen is still there).
+void showAppointmentDetailDialog(QWidget* context, state::Container& container, const AppointmentModel& appointment);
+
+// The members the assignment offers: the active ones that do the appointment's service (no
+// assigned services means every service); all active ones when none of them does.
+QList<TeamMemberModel> assignableMembers(const QList<TeamMemberModel>& team, const QString& serviceName);
+
+// The dialog's body.
+class AppointmentDetailBody : public QWidget {
+    Q_OBJECT
+public:
+    AppointmentDetailBody(state::Container& container, const AppointmentModel& appointment, QWidget* opener,
+                          DialogHandle<> handle, QWidget* parent = nullptr);
+
+    // The drop-down, or nullptr when no member can be offered.
+    QComboBox* memberChoice() const { return m_members; }
+
+private:
+    void addStatusButtons(class QVBoxLayout* column);
+    void addMemberChoice(class QVBoxLayout* column, const QList<TeamMemberModel>& members);
+    void chooseMember(int index);
+    void setStatus(const QString& status);
+
+    state::Container& m_container;
+    AppointmentModel m_appointment;
+    QPointer<QWidget> m_opener;
+    DialogHandle<> m_handle;
+    QComboBox* m_members = nullptr;
+};

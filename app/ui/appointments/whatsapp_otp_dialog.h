@@ -1,0 +1,76 @@
+#pragma once
+
+#include "app/ui/kit/card_frame.h"
+#include "app/ui/kit/desktop_dialog.h"
+
+#include <array>
+#include <optional>
+#include <qcoro/qcorotask.h>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class Spinner;
+
+// Marks a WhatsApp number as proved: its presence is the whole answer.
+struct WhatsappOtpResult {
+    bool operator==(const WhatsappOtpResult&) const = default;
+};
+
+// The one-time-code check of a client's WhatsApp number: a code goes to the number over
+// WhatsApp, the client reads it out and the owner types its six digits. The code only ever goes
+// from the boxes to the check function: it is never printed or logged.
+class WhatsappOtpDialog : public CardFrame {
+    Q_OBJECT
+public:
+    // Checks after this many rejected codes close the dialog; a resend does not reset the count.
+    static constexpr int kMaxFailedAttempts = 5;
+    static constexpr int kDigits = 6;
+    static constexpr int kResendCooldownSeconds = 60;
+
+    // Asks for a code for the number and, when one was sent, shows the dialog over context's
+    // window. Completes with a result when the number counts as verified (the server may answer
+    // that no code is needed), with nothing when the check was cancelled or failed; failures are
+    // told in a red floating message.
+    static QCoro::Task<std::optional<WhatsappOtpResult>> showForWalkIn(QWidget* context, QString whatsapp,
+                                                                       QString salonId);
+
+    WhatsappOtpDialog(QString whatsapp, QString salonId, DialogHandle<WhatsappOtpResult> handle,
+                      QWidget* parent = nullptr);
+
+    int failedAttempts() const { return m_failedAttempts; }
+    int secondsLeft() const { return m_secondsLeft; }
+
+private:
+    bool isShown() const { return m_handle.isOpen(); }
+    QString code() const;
+    void onBoxEdited(int index, const QString& typed);
+    void focusFirstBoxLater();
+    void startCooldown();
+    void tick(int generation);
+    void clearBoxes();
+    void refresh();
+    QCoro::Task<> verify();
+    QCoro::Task<> sendCode();
+
+    QString m_whatsapp;
+    QString m_salonId;
+    DialogHandle<WhatsappOtpResult> m_handle;
+
+    std::array<QLineEdit*, kDigits> m_boxes{};
+    // What each box held after the last accepted edit, so that a refused keystroke is no change.
+    std::array<QString, kDigits> m_accepted;
+    QWidget* m_boxRow;
+    Spinner* m_spinner;
+    QLabel* m_error;
+    QPushButton* m_resend;
+    QPushButton* m_cancel;
+
+    bool m_sending = false;
+    bool m_verifying = false;
+    std::optional<QString> m_errorMessage;
+    int m_failedAttempts = 0;
+    int m_secondsLeft = kResendCooldownSeconds;
+    // Each countdown has its number; a tick of an older one does nothing.
+    int m_countdown = 0;
+};

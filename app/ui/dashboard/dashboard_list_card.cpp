@@ -1,0 +1,128 @@
+#include "app/ui/dashboard/dashboard_list_card.h"
+
+#include "app/core/providers/desktop_nav_provider.h"
+#include "app/ui/theme/app_colors.h"
+#include "app/ui/theme/app_fonts.h"
+#include "app/ui/kit/directional_label.h"
+#include "app/ui/kit/icon_badge.h"
+#include "platform/prefs/preferences.h"
+#include "platform/state/container.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QIcon glyph(MaterialIcon icon, const QColor& colour) { return materialIcon(icon, colour, 24); }
+
+}  // namespace
+
+DashboardTile::DashboardTile(const DashboardTileMeta& meta, QWidget* parent) : QAbstractButton(parent), m_meta(meta) {
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setAttribute(Qt::WA_Hover);
+    m_row = new QHBoxLayout(this);
+    m_row->setContentsMargins(8, 10, 8, 10);
+    m_row->setSpacing(12);
+    auto* badge = new IconBadge(glyph(meta.icon, meta.accent), meta.accent, 20, 8, 10);
+    badge->setBackground(meta.background);
+    m_row->addWidget(badge);
+
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    auto* title = makeLabel(meta.title, AppFonts::text(14, QFont::DemiBold), AppColors::textStrong,
+                            QStringLiteral("tileTitle"));
+    auto* description =
+        makeLabel(meta.description, AppFonts::text(12), AppColors::textSecondary, QStringLiteral("tileDescription"));
+    for (QLabel* label : {title, description}) {
+        // Inside a button a label would draw in the button's text role, not in its own colour.
+        label->setForegroundRole(QPalette::WindowText);
+        label->setWordWrap(true);
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        texts->addWidget(label);
+    }
+    m_row->addLayout(texts, 1);
+
+    auto* chevron = new QLabel;
+    chevron->setObjectName(QStringLiteral("tileChevron"));
+    QPixmap forward = materialPixmap(MaterialIcon::chevronRight, AppColors::textMuted, 20);
+    // Forward points to the reading direction's end: the left in a right-to-left window.
+    if (layoutDirection() == Qt::RightToLeft) forward = QPixmap::fromImage(forward.toImage().mirrored(true, false));
+    chevron->setPixmap(forward);
+    chevron->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_row->addWidget(chevron);
+}
+
+void DashboardTile::addButton(QToolButton* button) { m_row->insertWidget(m_row->count() - 1, button); }
+
+QSize DashboardTile::sizeHint() const { return layout()->sizeHint(); }
+
+void DashboardTile::paintEvent(QPaintEvent*) {
+    if (!underMouse() && !hasFocus()) return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(AppColors::withAlpha(AppColors::hover, 0.7));
+    p.drawRoundedRect(rect(), 10, 10);
+}
+
+DashboardListCard::DashboardListCard(state::Container& container, const Look& look, QWidget* parent)
+    : CollapsibleCard(look.title, parent), m_container(container), m_watch(container, this),
+      m_preferenceKey(look.preferenceKey) {
+    auto* badge = new IconBadge(glyph(look.icon, look.iconColour), look.iconColour, 18, 6, 8);
+    badge->setBackground(look.iconBackground);
+    setLeading(badge);
+    m_count = makeLabel(QString(), AppFonts::text(12, QFont::Bold), Qt::white, QStringLiteral("cardCount"));
+    m_count->setAlignment(Qt::AlignCenter);
+    m_count->setMinimumWidth(22);
+    // In the header, which is a button: the style sheet names the text colour itself.
+    m_count->setStyleSheet(QStringLiteral("QLabel { color: white; background: %1; border-radius: 10px; padding: 1px 7px; }")
+                               .arg(look.countBackground.name()));
+    addHeaderWidget(m_count);
+    bodyLayout()->setSpacing(0);
+
+    // The remembered state; a key never written, or holding something else, reads as expanded.
+    setCollapsed(prefs::Preferences::instance().getBool(m_preferenceKey).value_or(false));
+    connect(this, &CollapsibleCard::collapsedChanged, this, &DashboardListCard::storeCollapsed);
+    setHidden(true);
+}
+
+QString DashboardListCard::countText() const { return m_count->text(); }
+
+void DashboardListCard::setTiles(const QList<DashboardTile*>& tiles) {
+    QLayoutItem* item;
+    while ((item = bodyLayout()->takeAt(0))) {
+        // Later: the change may come while one of these lines is handling its own click.
+        if (QWidget* old = item->widget()) {
+            old->hide();
+            old->deleteLater();
+        }
+        delete item;
+    }
+    m_tiles = tiles;
+    for (DashboardTile* tile : tiles) {
+        if (bodyLayout()->count() > 0) {
+            auto* divider = new QFrame;
+            divider->setFixedHeight(1);
+            divider->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(AppColors::border.name()));
+            bodyLayout()->addWidget(divider);
+        }
+        const int section = sectionNumber(tile->meta().section);
+        connect(tile, &QAbstractButton::clicked, this, [this, section] { m_container.set(desktopNavProvider, section); });
+        bodyLayout()->addWidget(tile);
+    }
+    m_count->setText(QString::number(tiles.size()));
+    setHidden(tiles.isEmpty());
+}
+
+void DashboardListCard::storeCollapsed(bool collapsed) {
+    try {
+        prefs::Preferences::instance().setBool(m_preferenceKey, collapsed);
+    } catch (const std::exception&) {
+        // The card keeps the state on screen; it just will not be remembered.
+    }
+}

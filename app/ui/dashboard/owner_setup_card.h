@@ -1,0 +1,21 @@
+#pragma once
+
+#include "app/core/models/setup_task.h"
+#include "app/ui/dashboard/dashboard_list_card.h"
+
+// "Configurer votre salon": the salon's features not set up yet, each leading to the section
+// where it is set up, each dismissable for good.
+class OwnerSetupCard : public DashboardListCard {
+    Q_OBJECT
+public:
+    static inline const QString kPreferenceKey = QStringLiteral("ownerSetupCollapsed");
+
+    explicit OwnerSetupCard(state::Container& container, QWidget* parent = nullptr);
+
+    // What the line of a set-up task shows and where it leads.
+    static DashboardTileMeta meta(SetupTaskKey key);
+
+private:
+    DashboardTile* makeTile(const SetupTask& task);
+    QCoro::Task<> dismiss(SetupTaskKey key);
+};

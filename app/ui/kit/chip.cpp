@@ -1,0 +1,70 @@
+#include "app/ui/kit/chip.h"
+
+#include "app/ui/theme/app_colors.h"
+#include "app/ui/theme/app_fonts.h"
+
+#include <QPainter>
+
+namespace {
+constexpr int kHeight = 34;
+constexpr int kSidePadding = 16;
+}  // namespace
+
+Chip::Chip(const QString& text, QWidget* parent) : QAbstractButton(parent), m_accent(AppColors::brand) {
+    setText(text);
+    setFont(AppFonts::text(13, QFont::Medium));
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void Chip::setSelected(bool selected) {
+    if (m_selected == selected) return;
+    m_selected = selected;
+    update();
+}
+
+void Chip::setAccent(const QColor& accent) {
+    m_accent = accent;
+    update();
+}
+
+QSize Chip::sizeHint() const {
+    return {fontMetrics().horizontalAdvance(text()) + 2 * kSidePadding, kHeight};
+}
+
+void Chip::enterEvent(QEnterEvent* event) {
+    m_hovered = true;
+    update();
+    QAbstractButton::enterEvent(event);
+}
+
+void Chip::leaveEvent(QEvent* event) {
+    m_hovered = false;
+    update();
+    QAbstractButton::leaveEvent(event);
+}
+
+void Chip::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF pill = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const double radius = pill.height() / 2;
+    QColor fill, border, ink;
+    if (m_selected) {
+        fill = m_hovered ? m_accent.darker(110) : m_accent;
+        border = fill;
+        ink = Qt::white;
+    } else {
+        fill = m_hovered ? AppColors::hover : AppColors::card;
+        border = hasFocus() ? m_accent : AppColors::borderStrong;
+        ink = AppColors::text;
+    }
+    if (!isEnabled()) ink = AppColors::textMuted, fill.setAlphaF(0.6f);
+    p.setPen(QPen(border, 1));
+    p.setBrush(fill);
+    p.drawRoundedRect(pill, radius, radius);
+    p.setPen(ink);
+    p.setFont(font());
+    p.drawText(rect(), Qt::AlignCenter, text());
+}

@@ -1,0 +1,58 @@
+#include "app/ui/kit/confirm_dialog.h"
+
+#include "app/ui/theme/app_colors.h"
+#include "app/ui/theme/app_fonts.h"
+#include "app/ui/theme/style_roles.h"
+#include "app/ui/kit/card_frame.h"
+#include "app/ui/kit/desktop_dialog.h"
+#include "app/ui/kit/directional_label.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kConfirmWidth = 420;
+
+QLabel* wrapping(QLabel* label) {
+    label->setWordWrap(true);
+    return label;
+}
+
+}  // namespace
+
+QCoro::Task<std::optional<bool>> showConfirmDialog(QWidget* window, const QString& title, const QString& text,
+                                                   const QString& cancelLabel, const QString& confirmLabel,
+                                                   bool destructive) {
+    return openDialog<bool>(window, kConfirmWidth, [=](DialogHandle<bool> handle) {
+        auto* card = new CardFrame(CardStyle{.radius = 16});
+        auto* column = new QVBoxLayout(card);
+        column->setContentsMargins(24, 22, 24, 18);
+        column->setSpacing(10);
+        column->addWidget(wrapping(makeLabel(title, AppFonts::text(18, QFont::DemiBold), AppColors::textStrong,
+                                             QStringLiteral("confirmTitle"))));
+        column->addWidget(wrapping(makeLabel(text, AppFonts::text(14), AppColors::textSecondary,
+                                             QStringLiteral("confirmText"))));
+        column->addSpacing(10);
+
+        auto* buttons = new QHBoxLayout;
+        buttons->setSpacing(8);
+        buttons->addStretch(1);
+        auto* cancel = new QPushButton(cancelLabel);
+        cancel->setObjectName(QStringLiteral("confirmCancelButton"));
+        setButtonVariant(cancel, ButtonVariant::Text);
+        auto* confirm = new QPushButton(confirmLabel);
+        confirm->setObjectName(QStringLiteral("confirmAcceptButton"));
+        setButtonVariant(confirm, destructive ? ButtonVariant::Danger : ButtonVariant::Primary);
+        for (QPushButton* b : {cancel, confirm}) {
+            b->setCursor(Qt::PointingHandCursor);
+            buttons->addWidget(b);
+        }
+        QObject::connect(cancel, &QPushButton::clicked, card, [handle] { handle.complete(false); });
+        QObject::connect(confirm, &QPushButton::clicked, card, [handle] { handle.complete(true); });
+        column->addLayout(buttons);
+        return card;
+    });
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "app/ui/kit/directional_label.h"
+
+// A one-line label that cuts its text with an ellipsis to the width it is given, at the end of
+// the text (the left in a right-to-left text). The whole text stays readable in the tooltip.
+class ElidedLabel : public DirectionalLabel {
+public:
+    explicit ElidedLabel(QWidget* parent = nullptr);
+
+    void setFullText(const QString& text);
+    const QString& fullText() const { return m_full; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void elide();
+    QString m_full;
+};

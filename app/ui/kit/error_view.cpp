@@ -1,0 +1,34 @@
+#include "app/ui/kit/error_view.h"
+
+#include "app/ui/theme/app_colors.h"
+#include "app/ui/theme/app_fonts.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+ErrorView::ErrorView(const QString& message, QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("errorView"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 24, 24, 24);
+    m_label = new QLabel(message);
+    m_label->setObjectName(QStringLiteral("errorText"));
+    m_label->setAlignment(Qt::AlignCenter);
+    m_label->setWordWrap(true);
+    m_label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_label->setFont(AppFonts::text(14));
+    QPalette palette = m_label->palette();
+    palette.setColor(QPalette::WindowText, AppColors::textSecondary);
+    m_label->setPalette(palette);
+    layout->addWidget(m_label);
+}
+
+ErrorView::ErrorView(const QString& heading, const QString& detail, QWidget* parent)
+    : ErrorView(compose(heading, detail), parent) {}
+
+QString ErrorView::compose(const QString& heading, const QString& detail) {
+    return detail.isEmpty() ? heading : heading + QStringLiteral(": ") + detail;
+}
+
+void ErrorView::setMessage(const QString& message) { m_label->setText(message); }
+
+QString ErrorView::message() const { return m_label->text(); }

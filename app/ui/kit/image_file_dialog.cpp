@@ -1,0 +1,51 @@
+#include "app/ui/kit/image_file_dialog.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPointer>
+#include <coroutine>
+#include <memory>
+
+namespace {
+
+const QStringList kImageSuffixes = {QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
+                                    QStringLiteral("webp")};
+
+// Resumes the waiting coroutine once, when the dialog finishes or is destroyed with its parent.
+struct DialogClosed {
+    QFileDialog* dialog;
+
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> waiter) {
+        auto resumed = std::make_shared<bool>(false);
+        auto resume = [waiter, resumed] {
+            if (std::exchange(*resumed, true)) return;
+            waiter.resume();
+        };
+        QObject::connect(dialog, &QDialog::finished, resume);
+        QObject::connect(dialog, &QObject::destroyed, resume);
+    }
+    void await_resume() const noexcept {}
+};
+
+}  // namespace
+
+QCoro::Task<std::optional<QString>> pickImageFile(QWidget* parent) {
+    QPointer<QFileDialog> dialog = new QFileDialog(parent);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setNameFilter(QStringLiteral("Images (*.png *.jpg *.jpeg *.webp)"));
+    dialog->open();
+
+    DialogClosed closed{dialog};
+    co_await closed;
+
+    if (!dialog) co_return std::nullopt;
+    dialog->deleteLater();  // we may be inside its own finished() signal
+    if (dialog->result() != QDialog::Accepted || dialog->selectedFiles().size() != 1) co_return std::nullopt;
+    const QString path = dialog->selectedFiles().constFirst();
+    // A typed name escapes the filter; hold the result to the promise of one image file.
+    const QFileInfo file(path);
+    if (!file.isFile() || !kImageSuffixes.contains(file.suffix().toLower())) co_return std::nullopt;
+    co_return path;
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "app/ui/kit/card_frame.h"
+
+#include <QIcon>
+#include <optional>
+
+class QLabel;
+
+// One key figure on a white card: the icon in a square tinted with the card's colour, then the
+// title in small grey text, the value in large bold text and, when given, a subtitle under it.
+class StatCard : public CardFrame {
+    Q_OBJECT
+public:
+    StatCard(const QString& title, const QString& value, const QIcon& icon, const QColor& colour,
+             const std::optional<QString>& subtitle = std::nullopt, QWidget* parent = nullptr);
+
+    QString title() const;
+    QString value() const;
+    std::optional<QString> subtitle() const;
+
+private:
+    QLabel* m_title;
+    QLabel* m_value;
+    QLabel* m_subtitle = nullptr;
+};

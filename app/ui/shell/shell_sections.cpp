@@ -1,0 +1,48 @@
+#include "app/ui/shell/shell_sections.h"
+
+#include "app/core/services/translate.h"
+#include "app/ui/dashboard/dashboard_screen.h"
+#include "app/ui/shell/section_placeholder.h"
+
+namespace {
+
+template <class Screen>
+QWidget* build(state::Container& container) {
+    return new Screen(container);
+}
+
+// A section whose screen is still to come shows its title only.
+template <ShellSection section>
+QWidget* placeholder(state::Container&) {
+    return new SectionPlaceholder(section);
+}
+
+}  // namespace
+
+QString SectionEntry::title() const { return i18n::tr(titleKey); }
+
+const std::array<SectionEntry, kSectionCount>& shellSections() {
+    using S = ShellSection;
+    static const std::array<SectionEntry, kSectionCount> sections{{
+        {S::dashboard, MaterialIcon::dashboard, "nav_dashboard", build<DashboardScreen>},
+        {S::agenda, MaterialIcon::calendarMonth, "nav_agenda", placeholder<S::agenda>},
+        {S::appointments, MaterialIcon::eventNote, "nav_appointments", placeholder<S::appointments>},
+        {S::salon, MaterialIcon::store, "nav_salon", placeholder<S::salon>},
+        {S::services, MaterialIcon::designServices, "nav_services", placeholder<S::services>},
+        {S::team, MaterialIcon::group, "nav_team", placeholder<S::team>},
+        {S::clients, MaterialIcon::peopleOutline, "nav_clients", placeholder<S::clients>},
+        {S::finances, MaterialIcon::accountBalanceWallet, "nav_finances", placeholder<S::finances>},
+        {S::stock, MaterialIcon::inventory2, "nav_inventory", placeholder<S::stock>},
+        {S::promotions, MaterialIcon::localOffer, "nav_promotions", placeholder<S::promotions>},
+        {S::shop, MaterialIcon::storefront, "nav_boutique", placeholder<S::shop>},
+        {S::messages, MaterialIcon::chatBubbleOutline, "nav_messages", placeholder<S::messages>},
+        {S::statistics, MaterialIcon::barChart, "nav_statistics", placeholder<S::statistics>},
+        {S::settings, MaterialIcon::settings, "nav_settings", placeholder<S::settings>},
+        {S::payments, MaterialIcon::creditCard, "nav_payments", placeholder<S::payments>},
+    }};
+    return sections;
+}
+
+const SectionEntry& sectionEntry(ShellSection section) {
+    return shellSections().at(static_cast<size_t>(sectionNumber(section)));
+}

@@ -1,0 +1,182 @@
+// MessageService and the conversation state: pages of messages, the owner's writes and their
+// refusal outside the owner's salon, and listeners that close when nothing watches them.
+
+#include "app/core/providers/message_providers.h"
+#include "app/core/services/message_service.h"
+#include "app/core/providers/state_world.h"
+
+using firestore::Map;
+using firestore::Timestamp;
+using firestore::Value;
+using namespace state_testing;
+
+namespace {
+
+QStringList ids(const QList<MessageModel>& list) {
+    QStringList out;
+    for (const auto& m : list) out << m.id();
+    return out;
+}
+QString messageId(int i) { return QStringLiteral("m%1").arg(i, 2, 10, QLatin1Char('0')); }
+Timestamp sentAt(int i) { return utc(2025, 3, 1, 8, i); }
+
+class MessagesTest : public StateWorld {
+protected:
+    MessagesTest() {
+        putSalon();
+        put("salons/s2", {{"ownerId", "someone-else"}, {"createdAt", utc(2024, 1, 1)}});
+        put("conversations/u1_s1", {{"ownerId", "s1"}, {"clientName", "Sara"}, {"unreadByClient", 2},
+                                    {"unreadByOwner", 4}, {"lastMessageAt", utc(2025, 3, 1)}});
+        signIn();
+    }
+    void putMessages(int count) {
+        for (int i = 0; i < count; ++i)
+            put("conversations/u1_s1/messages/" + messageId(i), {{"senderId", "u1"}, {"text", "hello"}, {"sentAt", sentAt(i)}});
+    }
+    QList<Map> messagesOf(const QString& conversation) {
+        QList<Map> out;
+        for (const auto& doc : runTask(db->collection("conversations/" + conversation + "/messages").get()).docs())
+            out << doc.data();
+        return out;
+    }
+
+    MessageService service;
+};
+
+TEST_F(MessagesTest, TheLivePageHoldsThe50NewestAndOlderPagesComeStrictlyBefore) {
+    putMessages(51);
+    put("conversations/u1_s1/messages/noTime", {{"senderId", "u1"}, {"text", "not sent yet"}});
+    keep(conversationMessagesProvider("u1_s1"));
+    QStringList newest;
+    for (int i = 1; i <= 50; ++i) newest << messageId(i);
+    EXPECT_EQ(ids(dataWhen(conversationMessagesProvider("u1_s1"), [](const auto& l) { return !l.isEmpty(); })), newest)
+        << "oldest first; the oldest of 51 and the message without a time are left out";
+
+    const QDateTime firstOfPage = container.read(conversationMessagesProvider("u1_s1")).value().front().sentAt();
+    EXPECT_EQ(ids(runTask(service.getOlderMessages("u1_s1", firstOfPage))), QStringList{"m00"});
+    const QList<MessageModel> before50 = runTask(service.getOlderMessages("u1_s1", sentAt(50).toDateTime()));
+    ASSERT_EQ(before50.size(), 50);
+    EXPECT_EQ(before50.front().id(), "m00");
+    EXPECT_EQ(before50.back().id(), "m49") << "the message at `before` itself is left out";
+    EXPECT_TRUE(runTask(service.getOlderMessages("u1_s1", sentAt(0).toDateTime())).isEmpty());
+}
+
+TEST_F(MessagesTest, SendingWritesTheTrimmedTextWithTheConversationInOneBatch) {
+    runTask(service.sendMessage("u1_s1", owner.uid, "  Bonjour Sara,\n à demain \n"));
+    const QList<Map> messages = messagesOf("u1_s1");
+    ASSERT_EQ(messages.size(), 1);
+    const Map& m = messages.front();
+    EXPECT_EQ(m.size(), 4u) << "senderId, text, sentAt and type only";
+    EXPECT_EQ(m.at("senderId"), Value(owner.uid));
+    EXPECT_EQ(m.at("text"), Value("Bonjour Sara,\n à demain"));
+    EXPECT_EQ(m.at("type"), Value("text"));
+    EXPECT_TRUE(m.at("sentAt").isTimestamp());
+    const Map conversation = get("conversations/u1_s1");
+    EXPECT_EQ(conversation.at("lastMessage"), Value("Bonjour Sara,\n à demain"));
+    EXPECT_TRUE(conversation.at("lastMessageAt").isTimestamp());
+    EXPECT_EQ(conversation.at("unreadByClient"), Value(3));
+
+    // Without the conversation document the batch writes nothing at all.
+    EXPECT_THROW(runTask(service.sendMessage("u9_s1", owner.uid, "Bonjour")), async::CloudError);
+    EXPECT_TRUE(messagesOf("u9_s1").isEmpty());
+}
+
+TEST_F(MessagesTest, MarkingReadAndDecidingOnARequestWriteOnlyTheirKeys) {
+    put("conversations/u1_s1/messages/req", {{"type", "custom_request"}, {"proposedPrice", 99}, {"sentAt", sentAt(1)}});
+    runTask(service.markReadByOwner("u1_s1"));
+    EXPECT_EQ(get("conversations/u1_s1").at("unreadByOwner"), Value(0));
+    EXPECT_THROW(runTask(service.markReadByOwner("u9_s1")), async::CloudError) << "no such conversation";
+
+    runTask(service.updateCustomRequest("u1_s1", "req", "rejected"));
+    EXPECT_EQ(get("conversations/u1_s1/messages/req"),
+              (Map{{"type", "custom_request"}, {"proposedPrice", 99}, {"sentAt", sentAt(1)}, {"customRequestStatus", "rejected"}}));
+    runTask(service.updateCustomRequest("u1_s1", "req", "approved", {150.0, 45, QStringLiteral("Coupe enfant")}));
+    const Map approved = get("conversations/u1_s1/messages/req");
+    EXPECT_EQ(approved.at("customRequestStatus"), Value("approved"));
+    EXPECT_EQ(approved.at("proposedPrice"), Value(150.0));
+    EXPECT_EQ(approved.at("proposedDuration"), Value(45));
+    EXPECT_EQ(approved.at("proposedServiceName"), Value("Coupe enfant"));
+}
+
+TEST_F(MessagesTest, WritesOutsideTheOwnersSalonAreRefusedBeforeAnythingIsWritten) {
+    // The conversation's own keys claim the owner's salon; only its id counts.
+    put("conversations/u1_s2", {{"ownerId", "s1"}, {"salonId", "s1"}, {"unreadByOwner", 1}});
+    put("conversations/u1_s2/messages/req", {{"type", "custom_request"}});
+    put("conversations/s1", {{"ownerId", "s1"}, {"unreadByOwner", 1}});
+    const std::pair<const char*, QString> conversations[] = {
+        {"another owner's salon", "u1_s2"},
+        {"no salon of that id", "u1_nosalon"},
+        {"no client part", "_s1"},
+        {"no underscore", "s1"},
+        {"a path below a conversation", "u1_s1/messages/x"},
+    };
+    auto expectRefused = [](auto&& run, const char* code) {
+        try {
+            run();
+            ADD_FAILURE() << "not refused";
+        } catch (const async::CloudError& e) {
+            EXPECT_EQ(e.code(), code);
+        }
+    };
+    for (const auto& [why, id] : conversations) {
+        SCOPED_TRACE(why);
+        expectRefused([&] { runTask(service.sendMessage(id, owner.uid, "Bonjour")); }, "permission-denied");
+        expectRefused([&] { runTask(service.markReadByOwner(id)); }, "permission-denied");
+        expectRefused([&] { runTask(service.updateCustomRequest(id, "req", "approved")); }, "permission-denied");
+    }
+    EXPECT_EQ(get("conversations/u1_s2"), (Map{{"ownerId", "s1"}, {"salonId", "s1"}, {"unreadByOwner", 1}}));
+    EXPECT_EQ(get("conversations/u1_s2/messages/req"), (Map{{"type", "custom_request"}}));
+    EXPECT_EQ(get("conversations/s1"), (Map{{"ownerId", "s1"}, {"unreadByOwner", 1}}));
+    EXPECT_EQ(messagesOf("u1_s2").size(), 1);
+
+    SCOPED_TRACE("a sender other than the signed-in user, a message id with a slash");
+    expectRefused([&] { runTask(service.sendMessage("u1_s1", "bot_reply", "Bonjour")); }, "permission-denied");
+    expectRefused([&] { runTask(service.updateCustomRequest("u1_s1", "req/x/y", "approved")); }, "permission-denied");
+    EXPECT_TRUE(messagesOf("u1_s1").isEmpty());
+
+    SCOPED_TRACE("signed out");
+    runTask(client->signOut());
+    expectRefused([&] { runTask(service.markReadByOwner("u1_s1")); }, "unauthenticated");
+    EXPECT_EQ(get("conversations/u1_s1").at("unreadByOwner"), Value(4));
+}
+
+TEST_F(MessagesTest, TheConversationListHoldsTheSalonsByOwnerIdLatestFirst) {
+    put("conversations/u2_s1", {{"ownerId", "s1"}, {"lastMessageAt", utc(2025, 3, 2)}});
+    put("conversations/u3_s1", {{"ownerId", "s1"}});  // never had a message time: not listed
+    put("conversations/u4_s2", {{"ownerId", "s2"}, {"lastMessageAt", utc(2025, 3, 3)}});
+    keep(ownerConversationsProvider);
+    const auto list = dataWhen(ownerConversationsProvider, [](const auto& l) { return !l.isEmpty(); });
+    QStringList listed;
+    for (const auto& c : list) listed << c.id();
+    EXPECT_EQ(listed, (QStringList{"u2_s1", "u1_s1"}));
+    EXPECT_EQ(list.back().clientName(), "Sara");
+    EXPECT_EQ(list.back().unreadByOwner(), 4);
+}
+
+TEST_F(MessagesTest, WithoutASalonTheConversationListIsEmptyWithoutAQuery) {
+    runTask(client->signOut());
+    backend().resetReadCounts();
+    keep(ownerConversationsProvider);
+    EXPECT_TRUE(data(ownerConversationsProvider).isEmpty());
+    EXPECT_EQ(backend().readCount("conversations"), 0);
+}
+
+TEST_F(MessagesTest, AConversationsListenerClosesWhenNothingWatchesItAnyMore) {
+    putMessages(3);
+    const int before = backend().listenerCount();
+    for (const char* id : {"u1_s1", "u2_s1", "u3_s1"}) keep(conversationMessagesProvider(id));
+    EXPECT_EQ(dataWhen(conversationMessagesProvider("u1_s1"), [](const auto& l) { return l.size() == 3; }).size(), 3);
+    EXPECT_EQ(backend().listenerCount(), before + 3);
+
+    releaseAll();
+    for (int i = 0; i < 5; ++i) drainEvents();
+    EXPECT_EQ(backend().listenerCount(), before);
+    EXPECT_FALSE(container.contains(conversationMessagesProvider("u1_s1")));
+
+    // Watching it again opens a fresh live page.
+    keep(conversationMessagesProvider("u1_s1"));
+    EXPECT_EQ(dataWhen(conversationMessagesProvider("u1_s1"), [](const auto& l) { return l.size() == 3; }).size(), 3);
+    EXPECT_EQ(backend().listenerCount(), before + 1);
+}
+
+}  // namespace

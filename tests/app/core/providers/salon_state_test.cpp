@@ -1,0 +1,245 @@
+// The salon-based state: what signing in and out, period switches, salon edits, auto-dispose and
+// failures of the followed salon do to the providers and their queries.
+
+#include "app/core/providers/agenda_providers.h"
+#include "app/core/providers/appointments_providers.h"
+#include "app/core/providers/client_providers.h"
+#include "app/core/providers/dashboard_providers.h"
+#include "app/core/providers/message_providers.h"
+#include "app/core/providers/owner_tasks_providers.h"
+#include "app/core/providers/salon_providers.h"
+#include "app/core/providers/shop_providers.h"
+#include "app/core/providers/statistics_providers.h"
+#include "app/core/providers/state_world.h"
+
+using firestore::Map;
+using namespace state_testing;
+using namespace std::chrono_literals;
+
+namespace {
+
+QStringList ids(const QList<AppointmentModel>& list) {
+    QStringList out;
+    for (const auto& a : list) out << a.id();
+    return out;
+}
+
+class SalonStateTest : public StateWorld {
+protected:
+    SalonStateTest() { clock.setNow(utcTime(2025, 3, 1, 11)); }
+
+    // The salon in UTC, one member, one appointment in every window and one completed this month.
+    void putSalonData() {
+        putSalon({{"timezone", "UTC"}});
+        put("salons/s1/teamMembers/m1", {{"salonId", "s1"}, {"name", "Amina"}});
+        putAppointment("today", utc(2025, 3, 1, 10));
+        put("appointments/done", {{"salonId", "s1"},
+                                  {"status", "completed"},
+                                  {"price", 150},
+                                  {"dateTime", utc(2025, 3, 1, 9)},
+                                  {"createdAt", utc(2025, 1, 1)}});
+    }
+    void keepSalonValues() {
+        keep(ownerSalonProvider);
+        keep(ownerTeamProvider);
+        keep(agendaDayAppointmentsProvider);
+        keep(ownerAppointmentsRangeProvider);
+        keep(ownerHomeAppointmentsProvider);
+        keep(ownerCurrentMonthCompletedCountProvider);
+        keep(ownerCurrentMonthRevenueProvider);
+    }
+    void expectEmptyValues() {
+        EXPECT_EQ(data(ownerSalonProvider), std::nullopt);
+        EXPECT_TRUE(data(ownerTeamProvider).isEmpty());
+        EXPECT_TRUE(data(agendaDayAppointmentsProvider).isEmpty());
+        EXPECT_TRUE(data(ownerAppointmentsRangeProvider).isEmpty());
+        EXPECT_TRUE(data(ownerHomeAppointmentsProvider).isEmpty());
+        EXPECT_EQ(data(ownerCurrentMonthCompletedCountProvider), 0);
+        EXPECT_EQ(data(ownerCurrentMonthRevenueProvider), 0.0);
+    }
+    int salonQueries() {
+        int queries = 0;
+        for (const char* collection : {"salons", "salons/s1/teamMembers", "salons/s1/clientSummaries", "appointments",
+                                       "products", "inventory", "promotions", "orders", "conversations",
+                                       "reviewRewards"})
+            queries += backend().readCount(collection);
+        return queries;
+    }
+};
+
+TEST_F(SalonStateTest, SignedOutEveryValueIsEmptyAndNothingIsQueried) {
+    putSalonData();
+    backend().resetReadCounts();
+    keepSalonValues();
+    for (int i = 0; i < 5; ++i) drainEvents();
+    expectEmptyValues();
+    EXPECT_EQ(salonQueries(), 0);
+    EXPECT_EQ(backend().listenerCount(), 0);
+}
+
+TEST_F(SalonStateTest, SigningOutEmptiesEveryValueAndClosesEveryQuery) {
+    putSalonData();
+    put("products/p1", {{"salonId", "s1"}});
+    put("inventory/i1", {{"salonId", "s1"}, {"quantity", 0}});
+    put("promotions/p1", {{"salonId", "s1"}});
+    put("orders/o1", {{"salonId", "s1"}, {"createdAt", utc(2025, 2, 28)}});
+    put("salons/s1/clientSummaries/c1", {{"lastVisit", utc(2025, 2, 1)}});
+    put("conversations/u1_s1", {{"ownerId", "s1"}, {"lastMessageAt", utc(2025, 2, 1)}});
+    put("reviewRewards/r1", {{"salonId", "s1"}, {"status", "pending"}, {"createdAt", utc(2025, 2, 1)}});
+    signIn();
+    keepSalonValues();
+    for (const auto& keepOne : std::initializer_list<std::function<void()>>{
+             [&] { keep(ownerProductsProvider); }, [&] { keep(ownerInventoryProvider); },
+             [&] { keep(ownerPromotionsProvider); }, [&] { keep(ownerOrdersProvider); },
+             [&] { keep(ownerStatisticsAppointmentsProvider); }, [&] { keep(ownerClientSummariesProvider); },
+             [&] { keep(ownerConversationsProvider); }, [&] { keep(pendingRewardsCountProvider); }})
+        keepOne();
+    auto notEmpty = [](const auto& l) { return !l.isEmpty(); };
+    EXPECT_EQ(dataWhen(ownerTeamProvider, notEmpty).size(), 1);
+    EXPECT_EQ(ids(dataWhen(ownerHomeAppointmentsProvider, notEmpty)), (QStringList{"today", "done"}));
+    EXPECT_EQ(ids(dataWhen(ownerAppointmentsRangeProvider, notEmpty)), (QStringList{"today", "done"}));
+    EXPECT_EQ(dataWhen(ownerCurrentMonthCompletedCountProvider, [](int n) { return n > 0; }), 1);
+    EXPECT_EQ(dataWhen(ownerCurrentMonthRevenueProvider, [](double v) { return v > 0; }), 150.0);
+    dataWhen(ownerProductsProvider, notEmpty);
+    dataWhen(ownerInventoryProvider, notEmpty);
+    dataWhen(ownerPromotionsProvider, notEmpty);
+    dataWhen(ownerOrdersProvider, notEmpty);
+    dataWhen(ownerStatisticsAppointmentsProvider, notEmpty);
+    dataWhen(ownerClientSummariesProvider, notEmpty);
+    dataWhen(ownerConversationsProvider, notEmpty);
+    EXPECT_EQ(dataWhen(pendingRewardsCountProvider, [](int n) { return n > 0; }), 1);
+    const std::optional<QDateTime> cutoff = container.read(ownerOrdersCutoffProvider);
+    ASSERT_GT(backend().listenerCount(), 0);
+
+    backend().resetReadCounts();
+    runTask(client->signOut());
+    waitUntil([&] { return !container.read(ownerSalonProvider).valueOr(std::nullopt); });
+    expectEmptyValues();
+    EXPECT_TRUE(data(ownerProductsProvider).isEmpty());
+    EXPECT_TRUE(data(ownerInventoryProvider).isEmpty());
+    EXPECT_TRUE(data(ownerPromotionsProvider).isEmpty());
+    EXPECT_TRUE(data(ownerOrdersProvider).isEmpty());
+    EXPECT_TRUE(data(ownerStatisticsAppointmentsProvider).isEmpty());
+    EXPECT_TRUE(data(ownerClientSummariesProvider).isEmpty());
+    EXPECT_TRUE(data(ownerConversationsProvider).isEmpty());
+    EXPECT_EQ(data(pendingRewardsCountProvider), 0);
+    EXPECT_EQ(backend().listenerCount(), 0) << "every salon query closed";
+    EXPECT_EQ(salonQueries(), 0) << "the empty values come without a query";
+    EXPECT_EQ(container.read(ownerOrdersCutoffProvider), cutoff) << "the cut-off keeps its value";
+}
+
+TEST_F(SalonStateTest, TheOrdersCutoffIsFixedAtItsFirstRead) {
+    const std::optional<QDateTime> cutoff = container.read(ownerOrdersCutoffProvider);
+    EXPECT_EQ(cutoff, clock.now().addSecs(-1'209'600));
+    clock.advance(std::chrono::days(7));
+    EXPECT_EQ(container.read(ownerOrdersCutoffProvider), cutoff);
+}
+
+TEST_F(SalonStateTest, ChangingThePeriodReplacesTheListAndStopsTheOldQuery) {
+    putSalon({{"timezone", "UTC"}});
+    putAppointment("lastWeek", utc(2025, 2, 25, 10));
+    putAppointment("january", utc(2025, 1, 10, 10));
+    signIn();
+    keep(ownerAppointmentsRangeProvider);
+    EXPECT_EQ(ids(dataWhen(ownerAppointmentsRangeProvider, [](const auto& l) { return !l.isEmpty(); })),
+              QStringList{"lastWeek"});
+    const int listeners = backend().listenerCount();
+    backend().resetReadCounts();
+
+    container.set(appointmentsPeriodProvider, AppointmentsPeriod::last3Months);
+    EXPECT_EQ(ids(dataWhen(ownerAppointmentsRangeProvider, [](const auto& l) { return l.size() == 2; })),
+              (QStringList{"lastWeek", "january"}));
+    EXPECT_EQ(backend().listenerCount(), listeners) << "the old query stopped when the new one opened";
+    EXPECT_EQ(backend().readCount("appointments"), 1) << "one new query";
+
+    // The old query no longer delivers: a change inside only the new window still arrives.
+    putAppointment("december", utc(2024, 12, 1));
+    EXPECT_EQ(dataWhen(ownerAppointmentsRangeProvider, [](const auto& l) { return l.size() == 3; }).size(), 3);
+}
+
+TEST_F(SalonStateTest, EditingTheSalonReopensItsQueriesAndReadsTheMonthFiguresAgain) {
+    putSalonData();
+    signIn();
+    keepSalonValues();
+    EXPECT_EQ(dataWhen(ownerCurrentMonthCompletedCountProvider, [](int n) { return n > 0; }), 1);
+    dataWhen(ownerTeamProvider, [](const auto& l) { return !l.isEmpty(); });
+
+    // The month figures are read once per salon value: a new completed appointment is not counted...
+    put("appointments/done2", {{"salonId", "s1"},
+                               {"status", "completed"},
+                               {"price", 50.5},
+                               {"dateTime", utc(2025, 3, 1, 8)},
+                               {"createdAt", utc(2025, 1, 1)}});
+    for (int i = 0; i < 5; ++i) drainEvents();
+    EXPECT_EQ(container.read(ownerCurrentMonthCompletedCountProvider).value(), 1);
+    const int listeners = backend().listenerCount();
+
+    // ...until the salon changes.
+    backend().resetReadCounts();
+    update("salons/s1", {{"name", "Salon Nour & Co"}});
+    EXPECT_EQ(dataWhen(ownerCurrentMonthCompletedCountProvider, [](int n) { return n == 2; }), 2);
+    EXPECT_EQ(dataWhen(ownerCurrentMonthRevenueProvider, [](double v) { return v > 150; }), 200.5);
+    EXPECT_EQ(data(ownerSalonProvider)->name(), "Salon Nour & Co");
+    EXPECT_EQ(backend().readCount("salons/s1/teamMembers"), 1) << "the team query opened again";
+    // The agenda's day, the range and the home window opened again, and the two figures were read.
+    EXPECT_EQ(backend().readCount("appointments"), 5);
+    EXPECT_EQ(backend().listenerCount(), listeners);
+}
+
+TEST_F(SalonStateTest, AFailedSalonBeforeAnyValueFailsItsFollowersWithTheSameError) {
+    putSalonData();
+    backend().failNext("salons", "permission-denied");
+    signIn();
+    keep(ownerTeamProvider);
+    keep(ownerCurrentMonthCompletedCountProvider);
+    waitUntil([&] { return container.read(ownerTeamProvider).hasError(); });
+    for (const auto& error : {container.read(ownerTeamProvider).error(),
+                              settled(ownerCurrentMonthCompletedCountProvider).error()}) {
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->code(), "permission-denied");
+    }
+}
+
+TEST_F(SalonStateTest, AFailedReloadOfTheSalonKeepsItsFollowersOnTheLastSalon) {
+    putSalonData();
+    signIn();
+    keep(ownerTeamProvider);
+    dataWhen(ownerTeamProvider, [](const auto& l) { return !l.isEmpty(); });
+    const int teamQueries = backend().readCount("salons/s1/teamMembers");
+
+    backend().failNext("salons", "unavailable");
+    container.invalidate(ownerSalonProvider);
+    waitUntil([&] { return container.read(ownerSalonProvider).hasError(); });
+    ASSERT_TRUE(container.read(ownerSalonProvider).hasError());
+    EXPECT_EQ(container.read(ownerSalonProvider).value()->id(), "s1") << "the last salon is kept";
+    const auto team = container.read(ownerTeamProvider);
+    EXPECT_FALSE(team.hasError());
+    EXPECT_EQ(team.valueOr({}).size(), 1);
+    EXPECT_EQ(backend().readCount("salons/s1/teamMembers"), teamQueries) << "the team query went on";
+}
+
+TEST_F(SalonStateTest, TheAgendaDateLivesWhileWatchedAndStartsAtNowAgainAfterwards) {
+    putSalonData();
+    signIn();
+    keep(agendaSelectedDateProvider);
+    keep(agendaDayAppointmentsProvider);
+    EXPECT_EQ(container.read(agendaSelectedDateProvider), clock.now().toLocalTime());
+    const QDateTime chosen = QDateTime(QDate(2025, 3, 7), QTime(10, 0), Qt::LocalTime);
+    container.set(agendaSelectedDateProvider, chosen);
+    dataWhen(agendaDayAppointmentsProvider, [](const auto& l) { return l.isEmpty(); });
+    const int listeners = backend().listenerCount();
+    ASSERT_GT(listeners, 0);
+
+    clock.advance(1h);
+    for (int i = 0; i < 5; ++i) drainEvents();
+    EXPECT_EQ(container.read(agendaSelectedDateProvider), chosen) << "kept while a view watches it";
+
+    releaseAll();
+    for (int i = 0; i < 5; ++i) drainEvents();
+    EXPECT_FALSE(container.contains(agendaSelectedDateProvider));
+    EXPECT_FALSE(container.contains(agendaDayAppointmentsProvider));
+    EXPECT_EQ(backend().listenerCount(), listeners - 1) << "the day's query closed with its list";
+    EXPECT_EQ(container.read(agendaSelectedDateProvider), clock.now().toLocalTime()) << "now again";
+}
+
+}  // namespace

@@ -1,0 +1,134 @@
+#include "app/core/services/database_service.h"
+
+#include "app/core/services/database_test_support.h"
+#include "recording_database.h"
+
+using firestore::Map;
+using firestore::Value;
+using namespace testing_support;
+
+namespace {
+
+class PromotionsChargesTest : public RecordingFixture {
+protected:
+    DatabaseService m_service;
+};
+
+// --- Promotions ---
+
+TEST_F(PromotionsChargesTest, PromotionsAreTheSalonsNewestFirst) {
+    put("promotions/a", {{"salonId", "s1"}, {"title", "A"}, {"createdAt", utc(2026, 1, 1)}});
+    put("promotions/b", {{"salonId", "s1"}, {"title", "B"}, {"createdAt", utc(2026, 2, 1)}});
+    put("promotions/c", {{"salonId", "s2"}, {"title", "C"}, {"createdAt", utc(2026, 3, 1)}});
+
+    StreamProbe probe(m_service.getPromotions("s1"));
+    probe.waitFor(1);
+    EXPECT_EQ(ids(probe.value()), (QStringList{"b", "a"}));
+}
+
+TEST_F(PromotionsChargesTest, APromotionIsAddedSwitchedAndDeleted) {
+    PromotionModel::Fields fields;
+    fields.salonId = "s1";
+    fields.title = "Printemps";
+    fields.discountPercent = 15.0;
+    fields.createdAt = QDateTime(QDate(2026, 3, 20), QTime(9, 0), Qt::UTC);
+    const PromotionModel promotion(fields);
+
+    runTask(m_service.addPromotion(promotion));
+    ASSERT_EQ(m_backend->commits.size(), 1u);
+    const QString path = m_backend->commits.front().front().path;
+    EXPECT_EQ(get(path), promotion.toMap());
+    const QString id = path.section('/', 1);
+
+    // The value given is written, even when the promotion already holds it.
+    m_backend->commits.clear();
+    runTask(m_service.togglePromotionActive(id, true));
+    ASSERT_EQ(m_backend->commits.size(), 1u);
+    EXPECT_EQ(m_backend->commits.front().front().data, (Map{{"isActive", true}}));
+    runTask(m_service.togglePromotionActive(id, false));
+    EXPECT_EQ(field(path, "isActive"), Value(false));
+
+    runTask(m_service.deletePromotion(id));
+    EXPECT_FALSE(exists(path));
+    EXPECT_THROW(runTask(m_service.togglePromotionActive(id, true)), async::CloudError);
+}
+
+TEST_F(PromotionsChargesTest, SwitchingAutomaticPromotionsTouchesOnlyTheSalonsGeneratedOnesInOneBatch) {
+    for (const char* id : {"ai1", "ai2", "ai3"})
+        put(QStringLiteral("promotions/") + id, {{"salonId", "s1"}, {"isAiGenerated", true}, {"isActive", true}});
+    for (const char* id : {"manual1", "manual2"})
+        put(QStringLiteral("promotions/") + id, {{"salonId", "s1"}, {"isAiGenerated", false}, {"isActive", true}});
+    put("promotions/elsewhere", {{"salonId", "s2"}, {"isAiGenerated", true}, {"isActive", true}});
+    put("salons/s1", {{"aiPromosEnabled", true}});
+
+    runTask(m_service.setAiPromotionsActive("s1", false));
+
+    ASSERT_EQ(m_backend->commits.size(), 1u);
+    QStringList written = m_backend->writtenPaths();
+    written.sort();
+    EXPECT_EQ(written, (QStringList{"promotions/ai1", "promotions/ai2", "promotions/ai3"}));
+    for (const auto& write : m_backend->commits.front()) EXPECT_EQ(write.data, (Map{{"isActive", false}}));
+    EXPECT_EQ(field("promotions/manual1", "isActive"), Value(true));
+    EXPECT_EQ(field("promotions/elsewhere", "isActive"), Value(true));
+    EXPECT_EQ(field("salons/s1", "aiPromosEnabled"), Value(true)) << "the caller's to write";
+}
+
+TEST_F(PromotionsChargesTest, SwitchingWithoutGeneratedPromotionsWritesNothing) {
+    put("promotions/manual", {{"salonId", "s1"}, {"isAiGenerated", false}});
+    runTask(m_service.setAiPromotionsActive("s1", true));
+    EXPECT_TRUE(m_backend->commits.empty());
+}
+
+TEST_F(PromotionsChargesTest, TheReviewRewardReplacesTheStoredMapWhole) {
+    put("salons/s1", {{"name", "Salon"},
+                      {"googleReviewReward",
+                       Map{{"enabled", true}, {"discountPercent", 10}, {"googleMapsUrl", "https://maps.example/x"}}}});
+
+    runTask(m_service.updateGoogleReviewReward("s1", {{"enabled", false}, {"discountPercent", 20}}));
+
+    EXPECT_EQ(get("salons/s1"),
+              (Map{{"name", "Salon"}, {"googleReviewReward", Map{{"enabled", false}, {"discountPercent", 20}}}}));
+    EXPECT_THROW(runTask(m_service.updateGoogleReviewReward("missing", {{"enabled", true}})), async::CloudError);
+}
+
+// --- Charges ---
+
+TEST_F(PromotionsChargesTest, TheChargesOfAMonthAreExactlyThoseOfItsMonthYearAndSalon) {
+    put("charges/rent", {{"salonId", "s1"}, {"month", 3}, {"year", 2025}, {"createdAt", utc(2025, 3, 1)}});
+    put("charges/water", {{"salonId", "s1"}, {"month", 3}, {"year", 2025}, {"createdAt", utc(2025, 3, 9)}});
+    put("charges/april", {{"salonId", "s1"}, {"month", 4}, {"year", 2025}, {"createdAt", utc(2025, 4, 1)}});
+    put("charges/lastYear", {{"salonId", "s1"}, {"month", 3}, {"year", 2024}, {"createdAt", utc(2024, 3, 1)}});
+    put("charges/otherSalon", {{"salonId", "s2"}, {"month", 3}, {"year", 2025}, {"createdAt", utc(2025, 3, 2)}});
+
+    StreamProbe probe(m_service.getCharges("s1", 3, 2025));
+    probe.waitFor(1);
+    EXPECT_EQ(ids(probe.value()), (QStringList{"water", "rent"}));
+}
+
+TEST_F(PromotionsChargesTest, AChargeIsAddedToItsMonthAndDeleted) {
+    StreamProbe probe(m_service.getCharges("s1", 3, 2025));
+    probe.waitFor(1);
+    EXPECT_TRUE(probe.value().isEmpty());
+
+    ChargeModel::Fields fields;
+    fields.salonId = "s1";
+    fields.label = "Loyer";
+    fields.category = "Fixe";
+    fields.amount = 300.0;
+    fields.month = 3;
+    fields.year = 2025;
+    fields.createdAt = QDateTime(QDate(2025, 3, 2), QTime(8, 0), Qt::UTC);
+    const ChargeModel charge(fields);
+
+    runTask(m_service.addCharge(charge));
+    probe.waitFor(2);
+    ASSERT_EQ(probe.value().size(), 1);
+    const ChargeModel stored = probe.value().front();
+    EXPECT_EQ(get("charges/" + stored.id()), charge.toMap());
+
+    runTask(m_service.deleteCharge(stored.id()));
+    probe.waitFor(3);
+    EXPECT_TRUE(probe.value().isEmpty());
+}
+
+}  // namespace

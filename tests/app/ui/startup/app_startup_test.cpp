@@ -1,0 +1,87 @@
+#include "app/ui/startup/app_startup.h"
+#include "app/ui/startup/auth_gates.h"
+#include "app/ui/startup/corvane_desktop_app.h"
+#include "app/ui/login/login_screen.h"
+#include "app/core/services/auth_test_world.h"
+#include "platform/functions/functions.h"
+#include "platform/prefs/memory_preferences.h"
+#include "support/run_task.h"
+
+#include <QApplication>
+#include <QMainWindow>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+using testing_support::runTask;
+
+// A machine of its own: settings file and data folder in a scratch folder, preferences in memory.
+class AppStartupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        qputenv("CORVANE_SETTINGS", m_dir.filePath(QStringLiteral("corvane-desktop.ini")).toUtf8());
+        qputenv("CORVANE_DATA_DIR", m_dir.filePath(QStringLiteral("data")).toUtf8());
+        prefs::Preferences::setInstance(&m_prefs);
+    }
+    void TearDown() override {
+        window.reset();
+        prefs::Preferences::setInstance(nullptr);
+        qunsetenv("CORVANE_SETTINGS");
+        qunsetenv("CORVANE_DATA_DIR");
+    }
+    void setting(const QString& key, const QString& value) {
+        QSettings settings(QString::fromUtf8(qgetenv("CORVANE_SETTINGS")), QSettings::IniFormat);
+        settings.setValue(key, value);
+    }
+
+    std::unique_ptr<QMainWindow> window = std::make_unique<QMainWindow>();
+
+private:
+    QTemporaryDir m_dir;
+    prefs::MemoryPreferences m_prefs;
+};
+
+TEST_F(AppStartupTest, PreparesTheWindowAndReachesTheSignInScreenWithoutAttestation) {
+    EXPECT_TRUE(runTask(startApplication(window.get())));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Corvane Desktop"));
+    EXPECT_EQ(window->size(), QSize(1280, 800));
+    EXPECT_EQ(window->minimumSize(), QSize(1024, 700));
+    auto* root = qobject_cast<CorvaneDesktopApp*>(window->centralWidget());
+    ASSERT_NE(root, nullptr);
+    // Shown once the event loop runs, not during start-up; attestation is unsupported here and
+    // that changes nothing.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->isVisible(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            auto* gate = qobject_cast<AuthGate*>(root->view());
+            return gate && qobject_cast<LoginScreen*>(gate->view());
+        },
+        10000));
+}
+
+TEST_F(AppStartupTest, TheEmbeddedServerSideAnswersTheFunctions) {
+    runTask(startApplication(window.get()));
+    // The handler runs and refuses the anonymous caller; an unserved function would be "not-found".
+    QString code;
+    try {
+        runTask(functions::Functions::instance().call(QStringLiteral("requestWhatsappOtp"), {}));
+    } catch (const async::CloudError& e) {
+        code = e.code();
+    }
+    EXPECT_EQ(code, QStringLiteral("unauthenticated"));
+}
+
+TEST_F(AppStartupTest, StopsWithALineWhenTheCloudAppCannotStart) {
+    // An emulator elsewhere than on this machine is refused before any connection is made.
+    setting(QStringLiteral("cloud/backend"), QStringLiteral("cloud"));
+    setting(QStringLiteral("cloud/firestoreEmulatorHost"), QStringLiteral("192.0.2.1:8080"));
+    testing_support::LogCapture log;
+    EXPECT_FALSE(runTask(startApplication(window.get())));
+    EXPECT_EQ(window->centralWidget(), nullptr);
+    EXPECT_TRUE(log.has(QStringLiteral("❌ Start-up: the cloud app could not start")));
+}
+
+}  // namespace
