@@ -1,0 +1,125 @@
+#include "app/ui/kit/record_list_model.h"
+
+#include <QAbstractItemModelTester>
+#include <QListView>
+#include <QRandomGenerator>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Row {
+    QString key;
+    int value = 0;
+    const QString& id() const { return key; }
+    bool operator==(const Row&) const = default;
+};
+
+QList<Row> rows(std::initializer_list<std::pair<const char*, int>> entries) {
+    QList<Row> list;
+    for (const auto& [id, value] : entries) list.append({QString::fromLatin1(id), value});
+    return list;
+}
+
+QStringList idsOf(const RecordListModel<Row>& model) {
+    QStringList ids;
+    for (int row = 0; row < model.rowCount(); ++row) ids << model.index(row).data().toString();
+    return ids;
+}
+
+// Every signal the model sends, by kind, for one update.
+struct Signals {
+    explicit Signals(QAbstractItemModel* model)
+        : inserted(model, &QAbstractItemModel::rowsInserted), removed(model, &QAbstractItemModel::rowsRemoved),
+          changed(model, &QAbstractItemModel::dataChanged), layout(model, &QAbstractItemModel::layoutChanged),
+          reset(model, &QAbstractItemModel::modelReset) {}
+    QSignalSpy inserted, removed, changed, layout, reset;
+};
+
+TEST(RecordListModelTest, EachUpdateSendsOnlyWhatChanged) {
+    RecordListModel<Row> model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    model.setRecords(rows({{"a", 1}, {"b", 2}, {"c", 3}, {"d", 4}}));
+
+    const struct {
+        const char* what;
+        QList<Row> next;
+        int inserted, removed, changed, layout;
+    } cases[] = {
+        {"one value", rows({{"a", 1}, {"b", 20}, {"c", 3}, {"d", 4}}), 0, 0, 1, 0},
+        {"nothing", rows({{"a", 1}, {"b", 20}, {"c", 3}, {"d", 4}}), 0, 0, 0, 0},
+        {"insert in the middle", rows({{"a", 1}, {"x", 9}, {"b", 20}, {"c", 3}, {"d", 4}}), 1, 0, 0, 0},
+        {"remove two runs", rows({{"x", 9}, {"b", 20}, {"d", 4}}), 0, 2, 0, 0},
+        {"move one", rows({{"b", 20}, {"d", 4}, {"x", 9}}), 0, 0, 0, 1},
+        {"move, change and insert", rows({{"d", 5}, {"b", 20}, {"y", 1}, {"x", 9}}), 1, 0, 1, 1},
+        {"empty", {}, 0, 1, 0, 0},
+        {"fill", rows({{"a", 1}, {"b", 2}}), 1, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        Signals spy(&model);
+        model.setRecords(c.next);
+        EXPECT_EQ(model.records(), c.next) << c.what;
+        EXPECT_EQ(spy.inserted.size(), c.inserted) << c.what;
+        EXPECT_EQ(spy.removed.size(), c.removed) << c.what;
+        EXPECT_EQ(spy.changed.size(), c.changed) << c.what;
+        EXPECT_EQ(spy.layout.size(), c.layout) << c.what;
+        EXPECT_EQ(spy.reset.size(), 0) << c.what;
+        for (int row = 0; row < c.next.size(); ++row) EXPECT_EQ(model.rowOf(c.next.at(row).key), row) << c.what;
+    }
+}
+
+TEST(RecordListModelTest, RandomChangesAlwaysEndOnTheTargetList) {
+    RecordListModel<Row> model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QRandomGenerator random(42);
+    QList<Row> current;
+    int nextId = 0;
+    for (int step = 0; step < 300; ++step) {
+        QList<Row> next = current;
+        const int edits = 1 + int(random.bounded(step % 10 == 0 ? 60 : 4));
+        for (int e = 0; e < edits; ++e) {
+            switch (random.bounded(4)) {
+            case 0: next.insert(random.bounded(next.size() + 1), {QString::number(nextId++), 0}); break;
+            case 1: if (!next.isEmpty()) next.removeAt(random.bounded(next.size())); break;
+            case 2: if (!next.isEmpty()) next[random.bounded(next.size())].value++; break;
+            case 3:
+                if (next.size() > 1) next.move(random.bounded(next.size()), random.bounded(next.size()));
+                break;
+            }
+        }
+        model.setRecords(next);
+        ASSERT_EQ(model.records(), next) << step;
+        current = next;
+    }
+}
+
+TEST(RecordListModelTest, SelectionFollowsItsRecordThroughMovesAndInserts) {
+    RecordListModel<Row> model;
+    QListView view;
+    view.setModel(&model);
+    model.setRecords(rows({{"a", 1}, {"b", 2}, {"c", 3}}));
+    view.setCurrentIndex(model.index(1));  // "b"
+
+    model.setRecords(rows({{"z", 0}, {"c", 3}, {"a", 1}, {"b", 2}}));
+    EXPECT_EQ(view.currentIndex().data().toString(), "b");
+    EXPECT_EQ(view.currentIndex().row(), 3);
+    EXPECT_EQ(view.selectionModel()->selectedIndexes().value(0).data().toString(), "b");
+}
+
+TEST(RecordListModelTest, ManyScatteredChangesAreOneReset) {
+    RecordListModel<Row> model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QList<Row> all, everyOther;
+    for (int n = 0; n < 1000; ++n) {
+        all.append({QString::number(n), n});
+        if (n % 2 == 0) everyOther.append(all.last());
+    }
+    model.setRecords(all);
+    Signals spy(&model);
+    model.setRecords(everyOther);
+    EXPECT_EQ(model.records(), everyOther);
+    EXPECT_EQ(spy.reset.size(), 1);
+    EXPECT_EQ(spy.removed.size(), 0);
+}
+
+}  // namespace
