@@ -3,15 +3,14 @@
 
 set(CORVANE_WARNINGS -Wall -Wextra -Wno-missing-field-initializers)
 
-# corvane_library(NAME <target> [SHARED] SOURCES ... LIBS ...)
-# A platform library may not link QtWidgets: corvane_check_layers() refuses it.
+# corvane_library(NAME <target> SOURCES ... LIBS ...)
+# A shared library: the program, App, AppCore, the admin tool and the tests then load one copy of
+# each library, and so share one instance of each of its singletons (the default document
+# database, identity client, channel registry, clock, preferences). A platform library may not
+# link QtWidgets: corvane_check_layers() refuses it.
 function(corvane_library)
-  cmake_parse_arguments(ARG "SHARED" "NAME" "SOURCES;LIBS;PCH" ${ARGN})
-  if(ARG_SHARED)
-    add_library(${ARG_NAME} SHARED ${ARG_SOURCES})
-  else()
-    add_library(${ARG_NAME} STATIC ${ARG_SOURCES})
-  endif()
+  cmake_parse_arguments(ARG "" "NAME" "SOURCES;LIBS;PCH" ${ARGN})
+  add_library(${ARG_NAME} SHARED ${ARG_SOURCES})
   target_compile_options(${ARG_NAME} PRIVATE ${CORVANE_WARNINGS})
   target_include_directories(${ARG_NAME} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${ARG_NAME} PUBLIC ${ARG_LIBS})
@@ -21,7 +20,8 @@ function(corvane_library)
 endfunction()
 
 # corvane_test(NAME <target> SOURCES ... LIBS ... [WIDGETS])
-# A GoogleTest program whose cases are registered one by one with ctest, run offscreen.
+# A GoogleTest program whose cases are registered one by one with ctest, run offscreen. The target
+# corvane_tests builds every test program and only what they need.
 function(corvane_test)
   cmake_parse_arguments(ARG "WIDGETS" "NAME" "SOURCES;LIBS" ${ARGN})
   add_executable(${ARG_NAME} ${ARG_SOURCES})
@@ -31,7 +31,9 @@ function(corvane_test)
   else()
     target_link_libraries(${ARG_NAME} PRIVATE corvane_test_main ${ARG_LIBS})
   endif()
-  target_precompile_headers(${ARG_NAME} PRIVATE <gtest/gtest.h> <gmock/gmock.h> <QtCore/QtCore>)
+  # No precompiled header: a test program has few sources, and a 260 MB header made for each one
+  # cost more build time and disk than it saved.
+  add_dependencies(corvane_tests ${ARG_NAME})
   gtest_discover_tests(${ARG_NAME}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=qt.qpa.*=false"

@@ -11,6 +11,7 @@ function(corvane_peer_suite)
   target_compile_definitions(${ARG_NAME} PRIVATE
     CORVANE_FIREBASE_PEER_DIR="${PROJECT_SOURCE_DIR}/tests/peers/firebase")
   target_link_libraries(${ARG_NAME} PRIVATE corvane_test_main ${ARG_LIBS})
+  add_dependencies(corvane_tests ${ARG_NAME})
   add_test(NAME ${ARG_NAME}_embedded COMMAND ${ARG_NAME} --gtest_filter=*/Embedded)
   add_test(NAME ${ARG_NAME}_emulator COMMAND ${ARG_NAME} --gtest_filter=*/Emulator)
   set_tests_properties(${ARG_NAME}_embedded ${ARG_NAME}_emulator PROPERTIES

@@ -1,5 +1,6 @@
 #include "platform/appinfo/app_info.h"
 
+#include <QStringList>
 #include <gtest/gtest.h>
 
 namespace {

@@ -15,6 +15,8 @@
 #include "platform/http/client.h"
 #include "support/run_task.h"
 
+#include <QSettings>
+#include <QTemporaryFile>
 #include <QTest>
 #include <gtest/gtest.h>
 

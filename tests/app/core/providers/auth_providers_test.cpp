@@ -4,6 +4,8 @@
 #include "platform/firestore/embedded_backend.h"
 #include "platform/state/container.h"
 
+#include <QElapsedTimer>
+
 using firestore::Timestamp;
 using namespace testing_support;
 using namespace std::chrono_literals;

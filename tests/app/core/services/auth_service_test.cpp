@@ -3,6 +3,7 @@
 #include "app/core/services/database_service.h"
 #include "auth_test_world.h"
 
+#include <QElapsedTimer>
 #include <nlohmann/json.hpp>
 
 using firestore::Array;

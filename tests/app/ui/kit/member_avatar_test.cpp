@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QTemporaryDir>
+#include <QUrl>
 
 using testing_support::drainEvents;
 

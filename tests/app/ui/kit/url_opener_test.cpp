@@ -1,6 +1,8 @@
 #include "app/ui/kit/url_opener.h"
 
 #include <QDesktopServices>
+#include <QObject>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 namespace {
