@@ -4,6 +4,7 @@
 #include "app/ui/startup/app_startup.h"
 #include "platform/channel/registry.h"
 
+#include "platform/async/detach.h"
 #include "platform/async/post.h"
 
 #include <QCoreApplication>
@@ -25,5 +26,5 @@ QCoro::Task<> startOrQuit(QMainWindow* window) {
 extern "C" void corvaneAppMain(QMainWindow* window, channel::Registry* registry) {
     channel::Registry::setInstance(registry);
     fonts::registerBundled();
-    startOrQuit(window);
+    async::detach(startOrQuit(window), QStringLiteral("Start-up"));
 }

@@ -1,6 +1,7 @@
 #include "app/core/models/order_model.h"
 
 #include "app/core/models/field_reader.h"
+#include "app/core/services/translate.h"
 
 using firestore::Map;
 
@@ -43,6 +44,6 @@ OrderModel OrderModel::fromFirestore(const QString& id, const Map& data) {
 }
 
 QString OrderModel::deliveryLabel() const {
-    return m.deliveryMethod == DeliveryMethod::pickup ? QStringLiteral("Retrait au salon")
-                                                      : QStringLiteral("Livraison");
+    return m.deliveryMethod == DeliveryMethod::pickup ? i18n::tr("order_delivery_pickup")
+                                                      : i18n::tr("order_delivery_delivery");
 }

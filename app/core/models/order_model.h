@@ -83,7 +83,7 @@ public:
         return fromFirestore(doc.id(), doc.data());
     }
 
-    // "Retrait au salon" for a pickup, "Livraison" for any other method (French only).
+    // "Retrait au salon" for a pickup, "Livraison" for any other method, in the active language.
     QString deliveryLabel() const;
 
     const QString& id() const { return m.id; }

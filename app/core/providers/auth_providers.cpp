@@ -16,11 +16,15 @@ QCoro::Task<std::optional<UserModel>> loadUserModel(state::Ref& ref) {
     if (!user) co_return std::nullopt;
     const QString uid = user->uid;
     for (int attempt = 0; attempt < kUserModelTries; ++attempt) {
-        if (attempt > 0) co_await async::Clock::instance().sleep(kWaitBetweenTries);
+        if (attempt > 0) {
+            QCoro::Task<> waiting = async::Clock::instance().sleep(kWaitBetweenTries);
+            co_await std::move(waiting);
+        }
         // Reading through the ref after each wait also ends a run that a newer one replaced:
         // the ref of a finished run refuses with "cancelled".
         const std::shared_ptr<AuthService> service = ref.read(authServiceProvider);
-        std::optional<UserModel> model = co_await service->getUserModel(uid);
+        QCoro::Task<std::optional<UserModel>> loading = service->getUserModel(uid);
+        std::optional<UserModel> model = co_await std::move(loading);
         if (model) co_return model;
     }
     co_return std::nullopt;

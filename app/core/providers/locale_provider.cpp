@@ -1,33 +1,20 @@
 #include "app/core/providers/locale_provider.h"
 
 #include "app/core/services/locale_service.h"
-#include "platform/auth/auth.h"
-#include "platform/firestore/firestore.h"
+#include "platform/async/detach.h"
 #include "platform/state/container.h"
-
-namespace {
-
-QCoro::Task<> writeLang(firestore::DocumentReference user, QString code) {
-    try {
-        const firestore::Map change{{QStringLiteral("lang"), code}};
-        co_await user.update(change);
-    } catch (const std::exception&) {
-        // No document, no rights, no network: the language stays a local preference.
-    }
-}
-
-}  // namespace
 
 std::shared_ptr<LocaleNotifier> LocaleNotifier::create() {
     std::shared_ptr<LocaleNotifier> notifier(new LocaleNotifier());
-    init(notifier);
+    async::detach(init(notifier), QStringLiteral("Reading the saved language"));
     return notifier;
 }
 
 QCoro::Task<> LocaleNotifier::init(std::weak_ptr<LocaleNotifier> self) {
     QString saved;
     try {
-        saved = co_await LocaleService::getSavedLocale();
+        QCoro::Task<QString> reading = LocaleService::getSavedLocale();
+        saved = co_await std::move(reading);
     } catch (const std::exception&) {
         co_return;  // stays English; nothing is copied
     }
@@ -39,14 +26,13 @@ QCoro::Task<> LocaleNotifier::init(std::weak_ptr<LocaleNotifier> self) {
 
 QCoro::Task<> LocaleNotifier::setLocale(QString language) {
     setState(language);
-    co_await LocaleService::saveLocale(language);
+    QCoro::Task<> saving = LocaleService::saveLocale(language);
+    co_await std::move(saving);
     syncLangToFirestore(language);
 }
 
 void LocaleNotifier::syncLangToFirestore(const QString& code) {
-    const std::optional<auth::User> user = auth::Auth::instance().currentUser();
-    if (!user) return;
-    writeLang(firestore::Firestore::instance().collection(QStringLiteral("users")).doc(user->uid), code);
+    async::detach(LocaleService::copyToUser(code), QStringLiteral("Copying the language to the user document"));
 }
 
 const state::StateNotifierProvider<LocaleNotifier, QString> localeProvider(

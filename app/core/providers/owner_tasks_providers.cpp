@@ -141,10 +141,3 @@ const state::Provider<int> lowStockCountProvider([](state::Ref& ref) {
 
 const state::Provider<QList<OwnerTask>> ownerTasksProvider(&ownerTasks);
 const state::Provider<QList<SetupTask>> setupTasksProvider(&setupTasks);
-
-QCoro::Task<> dismissSetupTask(QString salonId, SetupTaskKey key) {
-    const firestore::Map data{{QStringLiteral("dismissedSetupTasks"),
-                               firestore::FieldValue::arrayUnion({setupTaskKeyName(key)})}};
-    QCoro::Task<> updating = firestore::Firestore::instance().collection(QStringLiteral("salons")).doc(salonId).update(data);
-    co_await updating;
-}

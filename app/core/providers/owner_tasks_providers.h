@@ -6,7 +6,6 @@
 
 #include <QList>
 #include <QString>
-#include <qcoro/qcorotask.h>
 
 // The dashboard's two lists, worked out from the salon's live data whenever it changes. A source
 // without a value yet, or that failed before its first one, counts as empty (no salon, an empty
@@ -29,8 +28,3 @@ extern const state::Provider<QList<OwnerTask>> ownerTasksProvider;
 // The features of the salon not set up yet and not dismissed, by order number; empty without a
 // salon.
 extern const state::Provider<QList<SetupTask>> setupTasksProvider;
-
-// Hides a set-up task for good: adds the key's name to the salon's `dismissedSetupTasks` (an
-// array union, so a second dismissal changes nothing). The list drops the task when the salon's
-// live document brings the change. A failed write reaches the caller.
-QCoro::Task<> dismissSetupTask(QString salonId, SetupTaskKey key);

@@ -49,13 +49,6 @@ void AppLocalizations::setCurrent(std::shared_ptr<const AppLocalizations> locali
     current() = std::move(localizations);
 }
 
-QString AppLocalizations::text(const QString& key, const QString& frenchFallback) {
-    if (const AppLocalizations* l = of()) {
-        if (auto translated = l->tr(key)) return *translated;
-    }
-    return frenchFallback;
-}
-
 bool AppLocalizationsDelegate::isSupported(const QString& languageCode) {
     return supported_languages::contains(languageCode);
 }

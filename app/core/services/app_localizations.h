@@ -6,8 +6,7 @@
 #include <optional>
 
 // The translated texts of one interface language, read from its translation file among the
-// program's resources. A key the file lacks has no text: every caller then shows the French
-// text written where it asks (see text()).
+// program's resources. Views ask i18n::tr (translate.h), which falls back on the French file.
 class AppLocalizations {
 public:
     explicit AppLocalizations(QString languageCode);
@@ -23,9 +22,6 @@ public:
     // The texts of the active language, or nullptr before one was loaded.
     static const AppLocalizations* of();
     static void setCurrent(std::shared_ptr<const AppLocalizations> localizations);
-
-    // The rule every view follows: the active language's text of key, else frenchFallback.
-    static QString text(const QString& key, const QString& frenchFallback);
 
 private:
     QString m_languageCode;

@@ -45,17 +45,20 @@ AuthService::AuthService()
       m_rest(restEndpointOfDefaultApp()) {}
 
 QCoro::Task<auth::User> AuthService::signInWithEmail(QString email, QString password) const {
-    auth::User user = co_await m_auth->signInWithEmailAndPassword(std::move(email), std::move(password));
+    QCoro::Task<auth::User> signingIn = m_auth->signInWithEmailAndPassword(std::move(email), std::move(password));
+    auth::User user = co_await std::move(signingIn);
     co_return user;
 }
 
 QCoro::Task<> AuthService::signOut() const {
-    co_await m_auth->signOut();
+    QCoro::Task<> signingOut = m_auth->signOut();
+    co_await std::move(signingOut);
     DatabaseService::clearUserCache();
 }
 
 QCoro::Task<> AuthService::sendPasswordResetEmail(QString email) const {
-    co_await m_auth->sendPasswordResetEmail(std::move(email));
+    QCoro::Task<> sending = m_auth->sendPasswordResetEmail(std::move(email));
+    co_await std::move(sending);
 }
 
 QCoro::Task<std::optional<UserModel>> AuthService::getUserModel(QString uid) const {
@@ -63,9 +66,13 @@ QCoro::Task<std::optional<UserModel>> AuthService::getUserModel(QString uid) con
     try {
         // The refreshed token is not used here: the refresh makes the client read with the
         // account's current rights.
-        if (m_auth->currentUser()) co_await m_auth->getIdToken(true);
-        const firestore::DocumentSnapshot doc = co_await async::withTimeout(
-            m_db->collection(QStringLiteral("users")).doc(uid).get(), kSdkTimeout);
+        if (m_auth->currentUser()) {
+            QCoro::Task<QString> refreshing = m_auth->getIdToken(true);
+            co_await std::move(refreshing);
+        }
+        QCoro::Task<firestore::DocumentSnapshot> reading =
+            async::withTimeout(m_db->collection(QStringLiteral("users")).doc(uid).get(), kSdkTimeout);
+        const firestore::DocumentSnapshot doc = co_await std::move(reading);
         if (doc.exists()) {
             UserModel user = UserModel::fromFirestore(doc);
             qInfo().noquote() << "✅ AuthService: User model found (SDK) for " + uid;
@@ -74,19 +81,21 @@ QCoro::Task<std::optional<UserModel>> AuthService::getUserModel(QString uid) con
     } catch (const std::exception& e) {
         qWarning().noquote() << "⚠️ AuthService: SDK failed (" + text(e) + "), trying REST fallback...";
     }
-    std::optional<UserModel> viaRest = co_await getUserModelViaRest(uid);
+    QCoro::Task<std::optional<UserModel>> fallback = getUserModelViaRest(uid);
+    std::optional<UserModel> viaRest = co_await std::move(fallback);
     co_return viaRest;
 }
 
 QCoro::Task<std::optional<UserModel>> AuthService::getUserModelViaRest(QString uid) const {
     try {
         if (!m_auth->currentUser()) co_return std::nullopt;
-        const QString token = co_await m_auth->getIdToken(true);
+        QCoro::Task<QString> refreshing = m_auth->getIdToken(true);
+        const QString token = co_await std::move(refreshing);
         if (token.isEmpty()) co_return std::nullopt;
         qInfo().noquote() << "🔍 AuthService: Fetching user model (REST) for " + uid + "...";
         const http::Headers headers{{"Authorization", "Bearer " + token.toUtf8()}};
-        const http::Response response =
-            co_await http::Client::instance().get(userDocumentUrl(uid), headers, kRestTimeout);
+        QCoro::Task<http::Response> reading = http::Client::instance().get(userDocumentUrl(uid), headers, kRestTimeout);
+        const http::Response response = co_await std::move(reading);
         if (response.status != 200) {
             qWarning().noquote() << "❌ AuthService: REST failed with status " + QString::number(response.status);
             qWarning().noquote() << "   Body: " + response.body;

@@ -59,7 +59,8 @@ QHash<QString, CachedContact>& apptPiiCache() {
 QCoro::Task<> readUserInto(firestore::DocumentReference ref, std::shared_ptr<SharedUserRead> read) {
     std::optional<Map> data;
     try {
-        const firestore::DocumentSnapshot doc = co_await ref.get();
+        QCoro::Task<firestore::DocumentSnapshot> reading = ref.get();
+        const firestore::DocumentSnapshot doc = co_await std::move(reading);
         if (doc.exists()) data = doc.data();
     } catch (const std::exception&) {
     }
@@ -103,9 +104,9 @@ async::Stream<QList<TeamMemberModel>> DatabaseService::getTeamMembers(const QStr
 
 QCoro::Task<> DatabaseService::updateSalonField(const QString& salonId, const QString& key,
                                                 const Value& value) const {
-    // (The map is built apart: g++ 12 rejects a braced map inside a co_await expression.)
     const Map data{{key, value}};
-    co_await m_db->collection(QStringLiteral("salons")).doc(salonId).update(data);
+    QCoro::Task<> updating = m_db->collection(QStringLiteral("salons")).doc(salonId).update(data);
+    co_await std::move(updating);
 }
 
 QCoro::Task<> DatabaseService::saveSalon(const SalonModel& salon) const {
@@ -127,9 +128,15 @@ QCoro::Task<> DatabaseService::saveSalon(const SalonModel& salon) const {
                             "botFirstMsgSent", "loyaltyConfig", "aiPromosEnabled", "aiPromoConfig",
                             "googleReviewReward", "timezone"})
         data.erase(QString::fromLatin1(key));
-    co_await m_db->collection(QStringLiteral("salons"))
-        .doc(salon.id())
-        .set(data, firestore::SetOptions::merge());
+    QCoro::Task<> saving =
+        m_db->collection(QStringLiteral("salons")).doc(salon.id()).set(data, firestore::SetOptions::merge());
+    co_await std::move(saving);
+}
+
+QCoro::Task<> DatabaseService::dismissSetupTask(QString salonId, SetupTaskKey key) const {
+    const Map data{{QStringLiteral("dismissedSetupTasks"), firestore::FieldValue::arrayUnion({setupTaskKeyName(key)})}};
+    QCoro::Task<> updating = m_db->collection(QStringLiteral("salons")).doc(salonId).update(data);
+    co_await std::move(updating);
 }
 
 // --- Appointments ---
@@ -173,11 +180,12 @@ QCoro::Task<AppointmentModel> DatabaseService::enrichOne(AppointmentModel appoin
             co_return appointment.copyWith(cached->name, cached->phone);
     }
     try {
-        const firestore::DocumentSnapshot contact = co_await m_db->collection(QStringLiteral("appointments"))
-                                                        .doc(appointment.id())
-                                                        .collection(QStringLiteral("private"))
-                                                        .doc(QStringLiteral("contact"))
-                                                        .get();
+        QCoro::Task<firestore::DocumentSnapshot> reading = m_db->collection(QStringLiteral("appointments"))
+                                                               .doc(appointment.id())
+                                                               .collection(QStringLiteral("private"))
+                                                               .doc(QStringLiteral("contact"))
+                                                               .get();
+        const firestore::DocumentSnapshot contact = co_await std::move(reading);
         if (!contact.exists()) co_return appointment;
         const FieldReader reader(contact.data(), QStringLiteral("contact"));
         const auto name = reader.optionalText(QStringLiteral("clientName"));
@@ -194,12 +202,13 @@ QCoro::Task<AppointmentModel> DatabaseService::enrichOne(AppointmentModel appoin
 QCoro::Task<QList<AppointmentModel>> DatabaseService::getSalonAppointmentsForDate(
     const QString& salonId, const QDateTime& date) const {
     const QDateTime dayStart = appointmentDayStart(date.date());
-    const firestore::QuerySnapshot snapshot =
-        co_await m_db->collection(QStringLiteral("appointments"))
+    QCoro::Task<firestore::QuerySnapshot> reading =
+        m_db->collection(QStringLiteral("appointments"))
             .where(QStringLiteral("salonId"), Op::Equal, salonId)
             .where(QStringLiteral("dateTime"), Op::GreaterOrEqual, Timestamp::fromDateTime(dayStart))
             .where(QStringLiteral("dateTime"), Op::Less, Timestamp::fromDateTime(dayStart.addDays(1)))
             .get();
+    const firestore::QuerySnapshot snapshot = co_await std::move(reading);
     QList<AppointmentModel> appointments;
     for (const auto& doc : snapshot.docs()) {
         AppointmentModel a = AppointmentModel::fromFirestore(doc);
@@ -220,12 +229,14 @@ firestore::Query DatabaseService::completedInMonth(const QString& salonId, int y
 
 QCoro::Task<int64_t> DatabaseService::getMonthlyCompletedCount(const QString& salonId, int year,
                                                                int month) const {
-    const int64_t count = co_await completedInMonth(salonId, year, month).count();
+    QCoro::Task<int64_t> counting = completedInMonth(salonId, year, month).count();
+    const int64_t count = co_await std::move(counting);
     co_return count;
 }
 
 QCoro::Task<double> DatabaseService::getMonthlyRevenue(const QString& salonId, int year, int month) const {
-    const firestore::QuerySnapshot snapshot = co_await completedInMonth(salonId, year, month).get();
+    QCoro::Task<firestore::QuerySnapshot> reading = completedInMonth(salonId, year, month).get();
+    const firestore::QuerySnapshot snapshot = co_await std::move(reading);
     double total = 0.0;
     for (const auto& doc : snapshot.docs())
         total += FieldReader(doc.data(), QStringLiteral("appointment")).number(QStringLiteral("price"));
@@ -239,32 +250,37 @@ QCoro::Task<> DatabaseService::createAppointment(const AppointmentModel& appoint
     const Map contact = appointment.toPrivateMap();
     if (!contact.empty())
         batch.set(publicRef.collection(QStringLiteral("private")).doc(QStringLiteral("contact")), contact);
-    co_await batch.commit();
+    QCoro::Task<> committing = batch.commit();
+    co_await std::move(committing);
 }
 
 QCoro::Task<> DatabaseService::updateAppointmentStatus(const QString& appointmentId,
                                                        const QString& status) const {
     const Map data{{QStringLiteral("status"), status}};
-    co_await m_db->collection(QStringLiteral("appointments")).doc(appointmentId).update(data);
+    QCoro::Task<> updating = m_db->collection(QStringLiteral("appointments")).doc(appointmentId).update(data);
+    co_await std::move(updating);
 }
 
 QCoro::Task<> DatabaseService::assignAppointment(const QString& appointmentId, const QString& memberId,
                                                  const QString& memberName) const {
     const Map data{{QStringLiteral("assignedMemberId"), memberId},
                    {QStringLiteral("assignedMemberName"), memberName}};
-    co_await m_db->collection(QStringLiteral("appointments")).doc(appointmentId).update(data);
+    QCoro::Task<> updating = m_db->collection(QStringLiteral("appointments")).doc(appointmentId).update(data);
+    co_await std::move(updating);
 }
 
 QCoro::Task<> DatabaseService::unassignAppointment(QString appointmentId) const {
     const Map data{{QStringLiteral("assignedMemberId"), firestore::FieldValue::deleteField()},
                    {QStringLiteral("assignedMemberName"), firestore::FieldValue::deleteField()}};
-    co_await m_db->collection(QStringLiteral("appointments")).doc(appointmentId).update(data);
+    QCoro::Task<> updating = m_db->collection(QStringLiteral("appointments")).doc(appointmentId).update(data);
+    co_await std::move(updating);
 }
 
 // --- Clients ---
 
 QCoro::Task<std::optional<QString>> DatabaseService::getClientPhone(const QString& clientId) const {
-    const std::optional<Map> user = co_await getCachedUserData(clientId);
+    QCoro::Task<std::optional<Map>> reading = getCachedUserData(clientId);
+    const std::optional<Map> user = co_await std::move(reading);
     if (!user) co_return std::nullopt;
     const FieldReader reader(*user, QStringLiteral("user"));
     for (const QString& key : {QStringLiteral("whatsapp"), QStringLiteral("phone")}) {

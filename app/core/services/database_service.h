@@ -9,6 +9,7 @@
 #include "app/core/models/promotion_model.h"
 #include "app/core/models/review_reward_model.h"
 #include "app/core/models/salon_model.h"
+#include "app/core/models/setup_task.h"
 #include "app/core/models/team_member_model.h"
 #include "platform/async/stream.h"
 #include "platform/firestore/firestore.h"
@@ -38,6 +39,10 @@ public:
     // writers own keep their stored values. Fails, writing nothing, when a service has no text
     // `category`.
     QCoro::Task<> saveSalon(const SalonModel& salon) const;
+    // Hides a set-up task for good: adds the key's name to the salon's `dismissedSetupTasks` (an
+    // array union, so a second dismissal changes nothing). The dashboard's list drops the task
+    // when the salon's live document brings the change.
+    QCoro::Task<> dismissSetupTask(QString salonId, SetupTaskKey key) const;
 
     // --- Appointments ---
     // The appointments from start (included) to end (excluded), joined with their private

@@ -11,6 +11,10 @@ public:
     static QCoro::Task<QString> getSavedLocale();
     // Throws async::CloudError when the preference could not be stored.
     static QCoro::Task<> saveLocale(const QString& code);
+    // Copies the language to the signed-in user's document as `lang` (an update: the document
+    // must exist). Nobody reads it here; without a user, or when the write fails, nothing
+    // happens and nothing is said.
+    static QCoro::Task<> copyToUser(QString code);
 
 private:
     static QString detectLocale();

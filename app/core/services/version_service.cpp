@@ -24,8 +24,9 @@ QList<qlonglong> versionNumbers(const QString& version) {
 QCoro::Task<bool> VersionService::needsForceUpdate() {
     try {
         const QString running = QCoreApplication::applicationVersion();
-        const firestore::DocumentSnapshot config =
-            co_await firestore::Firestore::instance().doc(QStringLiteral("config/app")).get();
+        QCoro::Task<firestore::DocumentSnapshot> reading =
+            firestore::Firestore::instance().doc(QStringLiteral("config/app")).get();
+        const firestore::DocumentSnapshot config = co_await std::move(reading);
         if (!config.exists()) co_return false;
         const firestore::Value minimum = config.get(QStringLiteral("minDesktopVersion"));
         if (minimum.isNull()) co_return false;

@@ -3,7 +3,7 @@
 #include "app/core/providers/appointments_providers.h"
 #include "app/core/providers/salon_providers.h"
 #include "app/ui/kit/material_icon.h"
-#include "app/core/services/app_localizations.h"
+#include "app/core/services/translate.h"
 #include "app/core/services/database_service.h"
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
@@ -11,6 +11,7 @@
 #include "app/ui/appointments/appointment_status.h"
 #include "app/ui/kit/directional_label.h"
 #include "app/ui/kit/flow_layout.h"
+#include "platform/async/detach.h"
 #include "platform/state/container.h"
 
 #include <QComboBox>
@@ -23,8 +24,6 @@
 namespace {
 
 constexpr int kLabelWidth = 120;
-
-QString localized(const char* key, const QString& french) { return AppLocalizations::text(QString::fromLatin1(key), french); }
 
 // A label in the fixed grey column and its value beside it, in the rest of the width.
 QWidget* detailRow(const QString& label, QWidget* value) {
@@ -99,7 +98,8 @@ void showAppointmentDetailDialog(QWidget* context, state::Container& container, 
         return new AppointmentDetailBody(container, appointment, opener, handle);
     };
     // Nobody waits for the dialog: it closes itself when a change is written.
-    showDesktopDialog<>(context->window(), localized("appointments_detail", QStringLiteral("Détail du rendez-vous")), body);
+    async::detach(showDesktopDialog<>(context->window(), i18n::tr("appointments_detail"), body),
+                  QStringLiteral("The appointment's detail"));
 }
 
 AppointmentDetailBody::AppointmentDetailBody(state::Container& container, const AppointmentModel& appointment,
@@ -117,32 +117,29 @@ AppointmentDetailBody::AppointmentDetailBody(state::Container& container, const 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
-    column->addWidget(textRow(localized("common_client", QStringLiteral("Client")),
-                              a.clientName().value_or(localized("common_unknown", QStringLiteral("Inconnu"))),
+    column->addWidget(textRow(i18n::tr("common_client"), a.clientName().value_or(i18n::tr("common_unknown")),
                               QStringLiteral("detailClient")));
-    column->addWidget(textRow(localized("common_service", QStringLiteral("Service")), a.serviceName(),
-                              QStringLiteral("detailService")));
+    column->addWidget(textRow(i18n::tr("common_service"), a.serviceName(), QStringLiteral("detailService")));
     if (a.selectedOptions() && !a.selectedOptions()->isEmpty())
-        column->addWidget(detailRow(localized("common_options", QStringLiteral("Options")), optionChips(*a.selectedOptions())));
-    column->addWidget(textRow(localized("common_date", QStringLiteral("Date")),
+        column->addWidget(detailRow(i18n::tr("common_options"), optionChips(*a.selectedOptions())));
+    column->addWidget(textRow(i18n::tr("common_date"),
                               QLocale().toString(when.date(), QStringLiteral("dddd d MMM yyyy")),
                               QStringLiteral("detailDate")));
-    column->addWidget(textRow(localized("common_time", QStringLiteral("Heure")), when.toString(QStringLiteral("HH:mm")),
-                              QStringLiteral("detailTime")));
-    column->addWidget(textRow(localized("common_duration", QStringLiteral("Durée")),
-                              localized("common_n_min", QStringLiteral("{n} min"))
-                                  .replace(QStringLiteral("{n}"), QString::number(a.durationMinutes())),
+    column->addWidget(
+        textRow(i18n::tr("common_time"), when.toString(QStringLiteral("HH:mm")), QStringLiteral("detailTime")));
+    column->addWidget(textRow(i18n::tr("common_duration"),
+                              i18n::tr("common_n_min", {{QStringLiteral("n"), QString::number(a.durationMinutes())}}),
                               QStringLiteral("detailDuration")));
-    column->addWidget(textRow(localized("common_price", QStringLiteral("Prix")), CurrencyHelper::format(a.price(), currency),
+    column->addWidget(textRow(i18n::tr("common_price"), CurrencyHelper::format(a.price(), currency),
                               QStringLiteral("detailPrice")));
     auto* badgeHolder = new QWidget;
     auto* badgeRow = new QHBoxLayout(badgeHolder);
     badgeRow->setContentsMargins(0, 0, 0, 0);
     badgeRow->addWidget(makeStatusBadge(a.status()));
     badgeRow->addStretch(1);
-    column->addWidget(detailRow(localized("common_status", QStringLiteral("Statut")), badgeHolder));
+    column->addWidget(detailRow(i18n::tr("common_status"), badgeHolder));
     if (a.assignedMemberName())
-        column->addWidget(textRow(localized("appointments_assign_to", QStringLiteral("Assigné à")), *a.assignedMemberName(),
+        column->addWidget(textRow(i18n::tr("appointments_assign_to"), *a.assignedMemberName(),
                                   QStringLiteral("detailAssignee")));
     column->addSpacing(16);
 
@@ -155,7 +152,6 @@ void AppointmentDetailBody::addStatusButtons(QVBoxLayout* column) {
     struct Action {
         MaterialIcon icon;
         const char* key;
-        QString french;
         QLatin1StringView target;
         QString objectName;
         bool shown;
@@ -163,18 +159,18 @@ void AppointmentDetailBody::addStatusButtons(QVBoxLayout* column) {
     const QString& status = m_appointment.status();
     const bool closed = status == AppointmentStatus::cancelled || status == AppointmentStatus::completed;
     const Action actions[] = {
-        {MaterialIcon::checkCircle, "appointments_mark_completed", QStringLiteral("Marquer comme terminé"),
-         AppointmentStatus::completed, QStringLiteral("markCompleted"), status != AppointmentStatus::completed},
-        {MaterialIcon::cancel, "appointments_cancel", QStringLiteral("Annuler le rendez-vous"),
-         AppointmentStatus::cancelled, QStringLiteral("cancelAppointment"), status != AppointmentStatus::cancelled},
-        {MaterialIcon::replay, "appointments_mark_upcoming", QStringLiteral("Remettre à venir"),
-         AppointmentStatus::upcoming, QStringLiteral("markUpcoming"), closed},
+        {MaterialIcon::checkCircle, i18n::key("appointments_mark_completed"), AppointmentStatus::completed,
+         QStringLiteral("markCompleted"), status != AppointmentStatus::completed},
+        {MaterialIcon::cancel, i18n::key("appointments_cancel"), AppointmentStatus::cancelled,
+         QStringLiteral("cancelAppointment"), status != AppointmentStatus::cancelled},
+        {MaterialIcon::replay, i18n::key("appointments_mark_upcoming"), AppointmentStatus::upcoming,
+         QStringLiteral("markUpcoming"), closed},
     };
     for (const Action& action : actions) {
         if (!action.shown) continue;
         // Each button takes the colour of the status it sets.
         const QColor colour = appointmentStatusColor(QString(action.target));
-        auto* button = new QPushButton(materialIcon(action.icon, Qt::white, 20), localized(action.key, action.french));
+        auto* button = new QPushButton(materialIcon(action.icon, Qt::white, 20), i18n::tr(action.key));
         button->setObjectName(action.objectName);
         button->setIconSize(QSize(20, 20));
         button->setCursor(Qt::PointingHandCursor);
@@ -191,7 +187,7 @@ void AppointmentDetailBody::addStatusButtons(QVBoxLayout* column) {
 
 void AppointmentDetailBody::addMemberChoice(QVBoxLayout* column, const QList<TeamMemberModel>& members) {
     column->addSpacing(12);
-    column->addWidget(makeLabel(localized("appointments_assign_to", QStringLiteral("Assigner à un employé")),
+    column->addWidget(makeLabel(i18n::tr("appointments_assign_to_member"),
                                 AppFonts::text(13, QFont::DemiBold), AppColors::textSecondary,
                                 QStringLiteral("assignLabel")));
     auto* row = new QHBoxLayout;
@@ -201,7 +197,7 @@ void AppointmentDetailBody::addMemberChoice(QVBoxLayout* column, const QList<Tea
     row->addWidget(icon);
     m_members = new QComboBox;
     m_members->setObjectName(QStringLiteral("assignMember"));
-    m_members->addItem(localized("appointments_unassigned", QStringLiteral("Non assigné")));  // no data: no member
+    m_members->addItem(i18n::tr("appointments_unassigned"));  // no data: no member
     for (const TeamMemberModel& member : members) m_members->addItem(member.name(), member.id());
     const int current = m_appointment.assignedMemberId() ? m_members->findData(*m_appointment.assignedMemberId()) : -1;
     m_members->setCurrentIndex(std::max(current, 0));
@@ -212,8 +208,9 @@ void AppointmentDetailBody::addMemberChoice(QVBoxLayout* column, const QList<Tea
 
 void AppointmentDetailBody::setStatus(const QString& status) {
     const QString id = m_appointment.id();
-    writeAndClose([id, status](const DatabaseService& db) { return db.updateAppointmentStatus(id, status); },
-                  &m_container, m_handle, m_opener);
+    Write write = [id, status](const DatabaseService& db) { return db.updateAppointmentStatus(id, status); };
+    async::detach(writeAndClose(std::move(write), &m_container, m_handle, m_opener),
+                  QStringLiteral("Changing an appointment's status"));
 }
 
 void AppointmentDetailBody::chooseMember(int index) {
@@ -229,5 +226,6 @@ void AppointmentDetailBody::chooseMember(int index) {
         // "Non assigné" on an assigned appointment takes it off its member.
         write = [id](const DatabaseService& db) { return db.unassignAppointment(id); };
     }
-    writeAndClose(write, &m_container, m_handle, m_opener);
+    async::detach(writeAndClose(std::move(write), &m_container, m_handle, m_opener),
+                  QStringLiteral("Assigning an appointment"));
 }

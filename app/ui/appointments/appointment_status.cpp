@@ -1,7 +1,7 @@
 #include "app/ui/appointments/appointment_status.h"
 
 #include "app/core/models/appointment_model.h"
-#include "app/core/services/app_localizations.h"
+#include "app/core/services/translate.h"
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
 #include "app/core/utils/currency_helper.h"
@@ -30,12 +30,9 @@ QLabel* makeBadge(const QString& text, const QFont& font, const QColor& foregrou
 }  // namespace
 
 QString appointmentStatusLabel(const QString& status) {
-    if (status == AppointmentStatus::upcoming)
-        return AppLocalizations::text(QStringLiteral("status_upcoming"), QStringLiteral("À venir"));
-    if (status == AppointmentStatus::completed)
-        return AppLocalizations::text(QStringLiteral("status_completed"), QStringLiteral("Terminé"));
-    if (status == AppointmentStatus::cancelled)
-        return AppLocalizations::text(QStringLiteral("status_cancelled"), QStringLiteral("Annulé"));
+    if (status == AppointmentStatus::upcoming) return i18n::tr("status_upcoming");
+    if (status == AppointmentStatus::completed) return i18n::tr("status_completed");
+    if (status == AppointmentStatus::cancelled) return i18n::tr("status_cancelled");
     return status;
 }
 
@@ -56,11 +53,9 @@ QLabel* makeStatusBadge(const QString& status, QWidget* parent) {
 std::optional<PaymentBadge> paymentBadgeFor(const AppointmentModel& appointment, const QString& currency) {
     const QString status = appointment.paymentStatus().value_or(QString());
     if (status == QStringLiteral("paid"))
-        return PaymentBadge{AppLocalizations::text(QStringLiteral("appt_paid_badge"), QStringLiteral("Payé")),
-                            QColor(0x16, 0xA3, 0x4A), QColor(0xDC, 0xFC, 0xE7)};
+        return PaymentBadge{i18n::tr("appt_paid_badge"), QColor(0x16, 0xA3, 0x4A), QColor(0xDC, 0xFC, 0xE7)};
     if (status == QStringLiteral("deposit_paid"))
-        return PaymentBadge{AppLocalizations::text(QStringLiteral("appt_deposit_badge"), QStringLiteral("Acompte")) +
-                                QLatin1Char(' ') +
+        return PaymentBadge{i18n::tr("appt_deposit_badge") + QLatin1Char(' ') +
                                 CurrencyHelper::format(appointment.paymentAmount().value_or(0.0), currency),
                             QColor(0xB4, 0x53, 0x09), QColor(0xFE, 0xF3, 0xC7)};
     return std::nullopt;

@@ -1,30 +1,42 @@
 #include "app/ui/appointments/appointment_tile.h"
 
-#include "app/core/providers/salon_providers.h"
-#include "app/core/services/app_localizations.h"
-#include "app/core/services/database_service.h"
-#include "app/ui/theme/app_colors.h"
-#include "app/ui/theme/app_fonts.h"
+#include "app/core/services/translate.h"
 #include "app/core/utils/currency_helper.h"
 #include "app/ui/appointments/appointment_status.h"
-#include "app/ui/kit/directional_label.h"
-#include "app/ui/kit/elided_label.h"
+#include "app/ui/kit/card_frame.h"
+#include "app/ui/kit/record_list_model.h"
+#include "app/ui/theme/app_colors.h"
+#include "app/ui/theme/app_fonts.h"
 
 #include <QFontMetrics>
-#include <QHBoxLayout>
 #include <QMouseEvent>
-#include <QPointer>
-#include <QVBoxLayout>
+#include <QPainter>
+#include <QStyle>
 
 #include <algorithm>
 
 namespace {
 
-// Widths of the columns whose content changes from row to row (names, amounts, statuses), so
-// that the times, member chips, prices and status badges of a list stand one under the other.
-constexpr int kMemberWidth = 120;
+constexpr int kPaddingX = 14;
+constexpr int kPaddingY = 10;
+constexpr int kSpacing = 12;
+constexpr int kNarrowSpacing = 8;
+// Least widths of the columns whose content changes from row to row (amounts, statuses), so that
+// the prices and status badges of a list stand one under the other.
 constexpr int kPriceWidth = 96;
 constexpr int kStatusWidth = 88;
+// The member chip never takes more than this share of the room it shares with the name.
+constexpr double kMemberShare = 0.4;
+// Below this width for the name and the chip, the status badge moves under the price.
+constexpr int kLeastSharedWidth = 200;
+
+QFont timeFont() { return AppFonts::text(15, QFont::Bold); }
+QFont clientFont() { return AppFonts::text(14, QFont::DemiBold); }
+QFont subtitleFont() { return AppFonts::text(12); }
+QFont memberFont() { return AppFonts::text(11); }
+QFont priceFont() { return AppFonts::text(14, QFont::DemiBold); }
+QFont statusFont() { return AppFonts::text(12, QFont::DemiBold); }
+QFont paymentFont() { return AppFonts::text(9, QFont::Bold); }
 
 // The width of any "HH:mm" in the given font, whether or not its digits are all as wide.
 int timeWidth(const QFont& font) {
@@ -34,117 +46,175 @@ int timeWidth(const QFont& font) {
     return 4 * digit + metrics.horizontalAdvance(QLatin1Char(':'));
 }
 
+int textWidth(const QFont& font, const QString& text) { return QFontMetrics(font).horizontalAdvance(text); }
+int lineHeight(const QFont& font) { return QFontMetrics(font).height(); }
+
+// A badge's size around its text: the status badge (padding 10 by 4) or the payment one (5 by 1).
+QSize statusBadgeSize(const QString& text) {
+    return {std::max(kStatusWidth, textWidth(statusFont(), text) + 20), lineHeight(statusFont()) + 8};
+}
+QSize paymentBadgeSize(const QString& text) {
+    return {textWidth(paymentFont(), text) + 10, lineHeight(paymentFont()) + 2};
+}
+QSize memberChipSize(const QString& text) { return {textWidth(memberFont(), text) + 16, lineHeight(memberFont()) + 4}; }
+
+QString elided(const QFont& font, const QString& text, int width) {
+    return QFontMetrics(font).elidedText(text, Qt::ElideRight, std::max(0, width));
+}
+
+// Draws text in its own reading direction (a Latin name in an Arabic window keeps its ellipsis
+// at its end), placed by `alignment` within rect.
+void drawText(QPainter* p, const QRect& rect, const QString& text, const QFont& font, const QColor& colour,
+              Qt::Alignment alignment) {
+    p->setFont(font);
+    p->setPen(colour);
+    p->setLayoutDirection(Qt::LayoutDirectionAuto);
+    p->drawText(rect, int(alignment | Qt::AlignAbsolute | Qt::AlignVCenter | Qt::TextSingleLine), text);
+}
+
+void drawBadge(QPainter* p, const QRect& rect, const QString& text, const QFont& font, const QColor& foreground,
+               const QColor& background, int radius) {
+    p->setPen(Qt::NoPen);
+    p->setBrush(background);
+    p->drawRoundedRect(rect, radius, radius);
+    drawText(p, rect, text, font, foreground, Qt::AlignHCenter);
+}
+
 }  // namespace
 
-AppointmentTile::AppointmentTile(state::Container& container, const AppointmentModel& appointment,
-                                 std::function<void()> onTap, QWidget* parent)
-    : CardFrame(CardStyle{.radius = 10, .border = AppColors::border}, parent),
-      m_watch(container, this),
-      m_appointment(appointment),
-      m_onTap(std::move(onTap)),
-      m_phone(appointment.clientPhone().value_or(QString())),
-      m_currency(CurrencyHelper::defaultCurrency) {
-    setObjectName(QStringLiteral("tile-") + appointment.id());
-    if (m_onTap) setCursor(Qt::PointingHandCursor);
+AppointmentTileDelegate::AppointmentTileDelegate(QObject* parent)
+    : QStyledItemDelegate(parent), m_currency(CurrencyHelper::defaultCurrency) {}
 
-    m_row = new QHBoxLayout(this);
-    m_row->setContentsMargins(14, 10, 14, 10);
-    m_row->setSpacing(12);
-    m_time = makeLabel(QString(), AppFonts::text(15, QFont::Bold), AppColors::textStrong, QStringLiteral("tileTime"));
-    m_time->setFixedWidth(timeWidth(m_time->font()));
-    m_row->addWidget(m_time);
+void AppointmentTileDelegate::setCurrency(const QString& currency) { m_currency = currency; }
 
-    auto* column = new QVBoxLayout;
-    column->setSpacing(2);
-    m_client = makeLabel(QString(), AppFonts::text(14, QFont::DemiBold), AppColors::textStrong,
-                         QStringLiteral("tileClient"));
-    // The service and phone can be longer than the row: cut them with an ellipsis, not mid-digit.
-    m_subtitle = new ElidedLabel;
-    styleLabel(m_subtitle, AppFonts::text(12), AppColors::textSecondary, QStringLiteral("tileSubtitle"));
-    for (QLabel* label : std::initializer_list<QLabel*>{m_client, m_subtitle}) {
-        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        column->addWidget(label);
-    }
-    m_row->addLayout(column, 1);
-
-    m_member = new ElidedLabel;
-    styleLabel(m_member, AppFonts::text(11), AppColors::textSecondary, QStringLiteral("tileMember"));
-    m_member->setFixedWidth(kMemberWidth);
-    // An unassigned row keeps the chip's place so that the columns after it stay aligned.
-    QSizePolicy memberPolicy = m_member->sizePolicy();
-    memberPolicy.setRetainSizeWhenHidden(true);
-    m_member->setSizePolicy(memberPolicy);
-    m_member->setStyleSheet(QStringLiteral("QLabel { background: %1; border-radius: 6px; padding: 2px 8px; }")
-                                .arg(AppColors::hover.name()));
-    m_row->addWidget(m_member, 0, Qt::AlignVCenter);
-
-    m_priceColumn = new QVBoxLayout;
-    m_priceColumn->setSpacing(3);
-    m_price = makeLabel(QString(), AppFonts::text(14, QFont::DemiBold), AppColors::textStrong, QStringLiteral("tilePrice"));
-    m_price->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
-    m_price->setMinimumWidth(kPriceWidth);
-    m_priceColumn->addWidget(m_price, 0, Qt::AlignTrailing);
-    m_row->addLayout(m_priceColumn);
-
-    m_watch.watch(ownerSalonProvider, [this](const state::AsyncValue<std::optional<SalonModel>>& salon) {
-        const std::optional<SalonModel> current = salon.valueOr(std::nullopt);
-        const QString currency = current ? current->currency() : CurrencyHelper::defaultCurrency;
-        if (currency == m_currency && m_status) return;
-        m_currency = currency;
-        render();
-    });
-    loadPhone();
+void AppointmentTileDelegate::setPhoneLookup(std::function<QString(const QString&)> lookup) {
+    m_phoneLookup = std::move(lookup);
 }
 
-void AppointmentTile::setAppointment(const AppointmentModel& appointment) {
-    if (appointment == m_appointment) return;
-    m_appointment = appointment;
-    render();
+void AppointmentTileDelegate::setOpenable(bool openable) { m_openable = openable; }
+
+QString AppointmentTileDelegate::phoneOf(const AppointmentModel& appointment) const {
+    // An appointment that carries its own phone shows it from the first frame.
+    const QString own = appointment.clientPhone().value_or(QString());
+    if (!own.isEmpty() || !m_phoneLookup) return own;
+    return m_phoneLookup(appointment.clientId());
 }
 
-void AppointmentTile::render() {
-    const AppointmentModel& a = m_appointment;
+AppointmentTileDelegate::Layout AppointmentTileDelegate::layout(const QStyleOptionViewItem& option,
+                                                                const AppointmentModel& a) const {
+    Layout l;
+    l.card = option.rect.adjusted(0, 0, 0, -kGap);
+    const QRect content = l.card.adjusted(kPaddingX, kPaddingY, -kPaddingX, -kPaddingY);
+    const int middle = content.center().y();
+
     // Appointment times are the salon's wall clock held in the UTC fields.
-    m_time->setText(a.dateTime().toUTC().toString(QStringLiteral("HH:mm")));
-    m_client->setText(a.clientName() ? *a.clientName()
-                                     : AppLocalizations::text(QStringLiteral("common_client"), QStringLiteral("Client")));
-    m_subtitle->setFullText(m_phone.isEmpty() ? a.serviceName()
-                                              : a.serviceName() + QStringLiteral("  •  ") + m_phone);
-    m_member->setFullText(a.assignedMemberName().value_or(QString()));
-    m_member->setVisible(a.assignedMemberName().has_value());
-    m_price->setText(CurrencyHelper::format(a.price(), m_currency));
+    l.timeText = a.dateTime().toUTC().toString(QStringLiteral("HH:mm"));
+    const QString client = a.clientName() ? *a.clientName() : i18n::tr("common_client");
+    const QString phone = phoneOf(a);
+    const QString subtitle = phone.isEmpty() ? a.serviceName() : a.serviceName() + QStringLiteral("  •  ") + phone;
+    const QString member = a.assignedMemberName().value_or(QString());
+    l.priceText = CurrencyHelper::format(a.price(), m_currency);
+    const std::optional<PaymentBadge> payment = paymentBadgeFor(a, m_currency);
+    l.paymentText = payment ? payment->text : QString();
+    l.statusText = appointmentStatusLabel(a.status());
 
-    delete m_payment;
-    m_payment = makePaymentBadge(a, m_currency);
-    if (m_payment) m_priceColumn->addWidget(m_payment, 0, Qt::AlignTrailing);
-    delete m_status;
-    m_status = makeStatusBadge(a.status());
-    m_status->setMinimumWidth(kStatusWidth);
-    m_row->addWidget(m_status);
+    // Laid out from the left, then mirrored for a right-to-left view.
+    l.time = QRect(content.left(), content.top(), timeWidth(timeFont()), content.height());
+    int right = content.right() + 1;
+    const QSize status = statusBadgeSize(l.statusText);
+    const int priceWidth = textWidth(priceFont(), l.priceText);
+    const QSize paymentSize = payment ? paymentBadgeSize(l.paymentText) : QSize();
+    const int priceColumn = std::max({kPriceWidth, priceWidth, paymentSize.width()});
+    const int shared = right - (l.time.right() + 1) - priceColumn - status.width() - 4 * kSpacing;
+    l.stacked = shared < kLeastSharedWidth;
+    // A narrow row also closes up its gaps, to leave the name as much as it can.
+    const int spacing = l.stacked ? kNarrowSpacing : kSpacing;
+    const int left = l.time.right() + 1 + spacing;
+    if (!l.stacked) {
+        // One row: the price over its payment badge, then the status badge at the end.
+        l.status = QRect(QPoint(right - status.width(), middle - status.height() / 2), status);
+        right = l.status.left() - spacing;
+        const int priceHeight = lineHeight(priceFont());
+        const int height = priceHeight + (payment ? 3 + paymentSize.height() : 0);
+        const int top = middle - height / 2;
+        l.price = QRect(right - priceColumn, top, priceColumn, priceHeight);
+        if (payment) l.payment = QRect(QPoint(right - paymentSize.width(), top + priceHeight + 3), paymentSize);
+        right -= priceColumn + spacing;
+    } else {
+        // Narrow: the payment badge and the price on the first line, the status badge under them.
+        const int line = payment ? paymentSize.width() + 6 + priceWidth : priceWidth;
+        const int column = std::max({kPriceWidth, line, status.width()});
+        l.price = QRect(right - priceWidth, content.top(), priceWidth, lineHeight(priceFont()));
+        if (payment)
+            l.payment = QRect(QPoint(l.price.left() - 6 - paymentSize.width(),
+                                     l.price.center().y() - paymentSize.height() / 2),
+                              paymentSize);
+        l.status = QRect(QPoint(right - status.width(), content.bottom() + 1 - status.height()), status);
+        right -= column + spacing;
+    }
+
+    // The member chip takes what its name needs, up to its share; the name and service the rest.
+    if (!member.isEmpty()) {
+        const QSize chip = memberChipSize(member);
+        const int width = std::min(chip.width(), int((right - left) * kMemberShare));
+        l.member = QRect(QPoint(right - width, middle - chip.height() / 2), QSize(width, chip.height()));
+        l.memberText = width == chip.width() ? member : elided(memberFont(), member, width - 16);
+        right = l.member.left() - spacing;
+    }
+    const int clientHeight = lineHeight(clientFont());
+    const int subtitleHeight = lineHeight(subtitleFont());
+    const int top = middle - (clientHeight + 2 + subtitleHeight) / 2;
+    l.client = QRect(left, top, std::max(0, right - left), clientHeight);
+    l.subtitle = QRect(left, top + clientHeight + 2, std::max(0, right - left), subtitleHeight);
+    l.clientText = elided(clientFont(), client, l.client.width());
+    l.subtitleText = elided(subtitleFont(), subtitle, l.subtitle.width());
+
+    const Qt::LayoutDirection direction = option.direction;
+    for (QRect* r : {&l.time, &l.client, &l.subtitle, &l.member, &l.price, &l.payment, &l.status})
+        if (!r->isNull()) *r = QStyle::visualRect(direction, l.card, *r);
+    return l;
 }
 
-QCoro::Task<> AppointmentTile::loadPhone() {
-    const QString clientId = m_appointment.clientId();
-    // Desk bookings without a number and walk-ins have no user document to look in.
-    if (!m_phone.isEmpty() || clientId.isEmpty() || clientId == kWalkInClientId) co_return;
-    QPointer<AppointmentTile> self(this);
-    std::optional<QString> phone;
-    try {
-        const DatabaseService db;
-        QCoro::Task<std::optional<QString>> lookup = db.getClientPhone(clientId);
-        phone = co_await std::move(lookup);
-    } catch (const std::exception&) {
-        co_return;  // no phone is shown; the tile stays as it is
-    }
-    if (!self || !phone || phone->isEmpty()) co_return;
-    m_phone = *phone;
-    render();
+AppointmentTileDelegate::Action AppointmentTileDelegate::actionAt(const QStyleOptionViewItem& option,
+                                                                  const AppointmentModel& appointment,
+                                                                  const QPoint& point) const {
+    if (!m_openable) return Action::none;
+    return layout(option, appointment).card.contains(point) ? Action::open : Action::none;
 }
 
-void AppointmentTile::mouseReleaseEvent(QMouseEvent* event) {
-    if (m_onTap && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
-        m_onTap();
-        return;
-    }
-    CardFrame::mouseReleaseEvent(event);
+void AppointmentTileDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    const AppointmentModel& a = RecordListModel<AppointmentModel>::recordAt(index);
+    const Layout l = layout(option, a);
+    p->save();
+    p->setRenderHint(QPainter::Antialiasing);
+    paintCard(*p, l.card, CardStyle{.radius = 10, .border = AppColors::border});
+
+    const Qt::Alignment leading = option.direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;
+    const Qt::Alignment trailing = option.direction == Qt::RightToLeft ? Qt::AlignLeft : Qt::AlignRight;
+    drawText(p, l.time, l.timeText, timeFont(), AppColors::textStrong, leading);
+    drawText(p, l.client, l.clientText, clientFont(), AppColors::textStrong, leading);
+    drawText(p, l.subtitle, l.subtitleText, subtitleFont(), AppColors::textSecondary, leading);
+    if (!l.member.isNull())
+        drawBadge(p, l.member, l.memberText, memberFont(), AppColors::textSecondary, AppColors::hover, 6);
+    drawText(p, l.price, l.priceText, priceFont(), AppColors::textStrong, trailing);
+    if (const std::optional<PaymentBadge> payment = paymentBadgeFor(a, m_currency))
+        drawBadge(p, l.payment, l.paymentText, paymentFont(), payment->foreground, payment->background, 4);
+    const QColor status = appointmentStatusColor(a.status());
+    drawBadge(p, l.status, l.statusText, statusFont(), status, AppColors::withAlpha(status, 0.1), 8);
+    p->restore();
+}
+
+QSize AppointmentTileDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {
+    return {0, kRowHeight};
+}
+
+bool AppointmentTileDelegate::editorEvent(QEvent* event, QAbstractItemModel*, const QStyleOptionViewItem& option,
+                                          const QModelIndex& index) {
+    if (event->type() != QEvent::MouseButtonRelease) return false;
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    const AppointmentModel& a = RecordListModel<AppointmentModel>::recordAt(index);
+    if (mouse->button() != Qt::LeftButton || actionAt(option, a, mouse->position().toPoint()) != Action::open)
+        return false;
+    emit openRequested(a);
+    return true;
 }

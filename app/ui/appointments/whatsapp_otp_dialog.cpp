@@ -1,5 +1,7 @@
 #include "app/ui/appointments/whatsapp_otp_dialog.h"
 
+#include "app/core/services/translate.h"
+#include "app/core/services/whatsapp_otp_service.h"
 #include "app/ui/kit/material_icon.h"
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
@@ -7,8 +9,9 @@
 #include "app/ui/kit/floating_message.h"
 #include "app/ui/kit/loading_view.h"
 #include "platform/async/clock.h"
-#include "platform/functions/functions.h"
+#include "platform/async/detach.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,15 +27,12 @@ constexpr QColor kWhatsappGreen{0x25, 0xD3, 0x66};
 // A darker barrier than the other dialogs: the booking waits on this one.
 constexpr QColor kBarrierColour{0, 0, 0, 0xDD};
 
-const QString kRequestFunction = QStringLiteral("requestWhatsappOtp");
-const QString kVerifyFunction = QStringLiteral("verifyWhatsappOtp");
-
 QString sendFailureText(const async::CloudError& error) {
-    return error.message().isEmpty() ? QStringLiteral("Erreur lors de l'envoi du code WhatsApp.") : error.message();
+    return error.message().isEmpty() ? i18n::tr("otp_send_error") : error.message();
 }
 
 QString otherFailureText(const std::exception& error) {
-    return QStringLiteral("Erreur: ") + QString::fromUtf8(error.what());
+    return i18n::tr("otp_error", {{QStringLiteral("error"), QString::fromUtf8(error.what())}});
 }
 
 // The answer's key as a boolean; none when it is missing or holds something else.
@@ -45,13 +45,6 @@ std::optional<bool> boolAnswer(const firestore::Map& answer, const QString& key)
 // Only an explicit `sent: false` means that the number needs no code.
 bool noCodeNeeded(const firestore::Map& answer) {
     return boolAnswer(answer, QStringLiteral("sent")) == false;
-}
-
-QCoro::Task<firestore::Map> requestCode(QString whatsapp, QString salonId) {
-    firestore::Map data{{QStringLiteral("whatsapp"), whatsapp}, {QStringLiteral("salonId"), salonId}};
-    QCoro::Task<firestore::Map> call = functions::Functions::instance().call(kRequestFunction, std::move(data));
-    firestore::Map answer = co_await std::move(call);
-    co_return answer;
 }
 
 QString boxStyle(bool error) {
@@ -70,7 +63,7 @@ QCoro::Task<std::optional<WhatsappOtpResult>> WhatsappOtpDialog::showForWalkIn(Q
     std::optional<QString> failure;
     bool verified = false;
     try {
-        QCoro::Task<firestore::Map> request = requestCode(whatsapp, salonId);
+        QCoro::Task<firestore::Map> request = whatsapp_otp::requestCode(whatsapp, salonId);
         const firestore::Map answer = co_await std::move(request);
         verified = noCodeNeeded(answer);
     } catch (const async::CloudError& e) {
@@ -113,19 +106,19 @@ WhatsappOtpDialog::WhatsappOtpDialog(QString whatsapp, QString salonId, DialogHa
         QStringLiteral("background: %1; border-radius: 32px;").arg(AppColors::withAlpha(kWhatsappGreen, 0.12).name(QColor::HexArgb)));
     column->addWidget(badge, 0, Qt::AlignHCenter);
 
-    auto* title = new QLabel(QStringLiteral("Vérification WhatsApp"));
-    title->setObjectName(QStringLiteral("otpTitle"));
-    title->setFont(AppFonts::text(20, QFont::Bold));
-    title->setAlignment(Qt::AlignCenter);
-    column->addWidget(title);
+    m_title = new QLabel;
+    m_title->setObjectName(QStringLiteral("otpTitle"));
+    m_title->setFont(AppFonts::text(20, QFont::Bold));
+    m_title->setAlignment(Qt::AlignCenter);
+    column->addWidget(m_title);
 
-    auto* prompt = new QLabel(QStringLiteral("Entrez le code à 6 chiffres envoyé à\n") + m_whatsapp);
-    prompt->setObjectName(QStringLiteral("otpPrompt"));
-    prompt->setFont(AppFonts::text(14));
-    prompt->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::textSecondary.name()));
-    prompt->setAlignment(Qt::AlignCenter);
-    prompt->setWordWrap(true);
-    column->addWidget(prompt);
+    m_prompt = new QLabel;
+    m_prompt->setObjectName(QStringLiteral("otpPrompt"));
+    m_prompt->setFont(AppFonts::text(14));
+    m_prompt->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::textSecondary.name()));
+    m_prompt->setAlignment(Qt::AlignCenter);
+    m_prompt->setWordWrap(true);
+    column->addWidget(m_prompt);
     column->addSpacing(8);
 
     m_boxRow = new QWidget;
@@ -163,14 +156,16 @@ WhatsappOtpDialog::WhatsappOtpDialog(QString whatsapp, QString salonId, DialogHa
     m_resend = new QPushButton;
     m_resend->setObjectName(QStringLiteral("otpResend"));
     setButtonVariant(m_resend, ButtonVariant::Text);
-    connect(m_resend, &QPushButton::clicked, this, [this] { sendCode(); });
+    connect(m_resend, &QPushButton::clicked, this,
+            [this] { async::detach(sendCode(), QStringLiteral("Sending a WhatsApp code again")); });
     column->addWidget(m_resend, 0, Qt::AlignHCenter);
 
-    m_cancel = new QPushButton(QStringLiteral("Annuler"));
+    m_cancel = new QPushButton;
     m_cancel->setObjectName(QStringLiteral("otpCancel"));
     connect(m_cancel, &QPushButton::clicked, this, [this] { m_handle.close(); });
     column->addWidget(m_cancel);
 
+    retranslate();
     // The dialog opens once the first code went out: the countdown runs from now.
     startCooldown();
     focusFirstBoxLater();
@@ -197,7 +192,8 @@ void WhatsappOtpDialog::onBoxEdited(int index, const QString& typed) {
     if (!kept.isEmpty() && index < kDigits - 1) m_boxes.at(static_cast<size_t>(index + 1))->setFocus();
     if (kept.isEmpty() && index > 0) m_boxes.at(static_cast<size_t>(index - 1))->setFocus();
     // Only the last box starts the check, once all six hold a digit.
-    if (index == kDigits - 1 && !kept.isEmpty() && code().size() == kDigits) verify();
+    if (index == kDigits - 1 && !kept.isEmpty() && code().size() == kDigits)
+        async::detach(verify(), QStringLiteral("Checking a WhatsApp code"));
 }
 
 void WhatsappOtpDialog::focusFirstBoxLater() {
@@ -240,8 +236,9 @@ void WhatsappOtpDialog::refresh() {
     m_error->setText(m_errorMessage.value_or(QString()));
     const bool canResend = !m_sending && m_secondsLeft < 1;
     m_resend->setEnabled(canResend);
-    m_resend->setText(canResend ? QStringLiteral("Renvoyer le code")
-                                : QStringLiteral("Renvoyer dans %1s").arg(m_secondsLeft));
+    const QString seconds = QString::number(m_secondsLeft);
+    m_resend->setText(canResend ? i18n::tr("otp_resend")
+                                : i18n::tr("otp_resend_in", {{QStringLiteral("seconds"), seconds}}));
     m_cancel->setEnabled(!m_verifying);
 }
 
@@ -259,9 +256,8 @@ QCoro::Task<> WhatsappOtpDialog::verify() {
     std::optional<async::CloudError> rejected;
     std::optional<QString> failure;
     try {
-        firestore::Map data{{QStringLiteral("whatsapp"), m_whatsapp}, {QStringLiteral("code"), digits}};
-        QCoro::Task<firestore::Map> call = functions::Functions::instance().call(kVerifyFunction, std::move(data));
-        answer = co_await std::move(call);
+        QCoro::Task<firestore::Map> check = whatsapp_otp::verifyCode(m_whatsapp, digits);
+        answer = co_await std::move(check);
     } catch (const async::CloudError& e) {
         rejected = e;
     } catch (const std::exception& e) {
@@ -276,16 +272,16 @@ QCoro::Task<> WhatsappOtpDialog::verify() {
         }
         // Not counted as an attempt: the server did not say the code was wrong.
         m_verifying = false;
-        m_errorMessage = QStringLiteral("Réponse inattendue. Réessayez.");
+        m_errorMessage = i18n::tr("otp_unexpected_answer");
         refresh();
     } else if (rejected) {
         if (++m_failedAttempts >= kMaxFailedAttempts) {
             handle.close();
-            if (window) showFloatingMessage(window, QStringLiteral("Trop de tentatives échouées."), AppColors::danger);
+            if (window) showFloatingMessage(window, i18n::tr("otp_too_many_attempts"), AppColors::danger);
             co_return;
         }
         m_verifying = false;
-        m_errorMessage = rejected->message().isEmpty() ? QStringLiteral("Code incorrect.") : rejected->message();
+        m_errorMessage = rejected->message().isEmpty() ? i18n::tr("otp_wrong_code") : rejected->message();
         clearBoxes();
         refresh();
         m_boxes.front()->setFocus(Qt::OtherFocusReason);
@@ -309,7 +305,7 @@ QCoro::Task<> WhatsappOtpDialog::sendCode() {
     std::optional<QString> functionFailure;
     bool otherFailure = false;
     try {
-        QCoro::Task<firestore::Map> request = requestCode(m_whatsapp, m_salonId);
+        QCoro::Task<firestore::Map> request = whatsapp_otp::requestCode(m_whatsapp, m_salonId);
         answer = co_await std::move(request);
     } catch (const async::CloudError& e) {
         functionFailure = sendFailureText(e);
@@ -323,7 +319,7 @@ QCoro::Task<> WhatsappOtpDialog::sendCode() {
         if (window) showFloatingMessage(window, *functionFailure, AppColors::danger);
     } else if (otherFailure) {
         m_sending = false;
-        m_errorMessage = QStringLiteral("Impossible d'envoyer le code WhatsApp. Réessayez plus tard.");
+        m_errorMessage = i18n::tr("otp_send_failed");
         refresh();
     } else if (noCodeNeeded(*answer)) {
         handle.complete(WhatsappOtpResult{});
@@ -332,4 +328,16 @@ QCoro::Task<> WhatsappOtpDialog::sendCode() {
         startCooldown();
         focusFirstBoxLater();
     }
+}
+
+void WhatsappOtpDialog::retranslate() {
+    m_title->setText(i18n::tr("otp_title"));
+    m_prompt->setText(i18n::tr("otp_prompt", {{QStringLiteral("number"), m_whatsapp}}));
+    m_cancel->setText(i18n::tr("common_cancel"));
+    refresh();
+}
+
+void WhatsappOtpDialog::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) retranslate();
+    CardFrame::changeEvent(event);
 }

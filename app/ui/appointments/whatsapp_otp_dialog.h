@@ -41,7 +41,11 @@ public:
     int failedAttempts() const { return m_failedAttempts; }
     int secondsLeft() const { return m_secondsLeft; }
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    void retranslate();
     bool isShown() const { return m_handle.isOpen(); }
     QString code() const;
     void onBoxEdited(int index, const QString& typed);
@@ -60,6 +64,8 @@ private:
     std::array<QLineEdit*, kDigits> m_boxes{};
     // What each box held after the last accepted edit, so that a refused keystroke is no change.
     std::array<QString, kDigits> m_accepted;
+    QLabel* m_title;
+    QLabel* m_prompt;
     QWidget* m_boxRow;
     Spinner* m_spinner;
     QLabel* m_error;

@@ -1,13 +1,12 @@
 #include "app/ui/dashboard/dashboard_list_card.h"
 
-#include "app/core/providers/desktop_nav_provider.h"
+#include "app/core/services/translate.h"
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
 #include "app/ui/kit/directional_label.h"
 #include "app/ui/kit/icon_badge.h"
-#include "platform/prefs/preferences.h"
-#include "platform/state/container.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -70,9 +69,8 @@ void DashboardTile::paintEvent(QPaintEvent*) {
     p.drawRoundedRect(rect(), 10, 10);
 }
 
-DashboardListCard::DashboardListCard(state::Container& container, const Look& look, QWidget* parent)
-    : CollapsibleCard(look.title, parent), m_container(container), m_watch(container, this),
-      m_preferenceKey(look.preferenceKey) {
+DashboardListCard::DashboardListCard(const Look& look, QWidget* parent)
+    : CollapsibleCard(i18n::tr(look.titleKey), parent), m_titleKey(look.titleKey) {
     auto* badge = new IconBadge(glyph(look.icon, look.iconColour), look.iconColour, 18, 6, 8);
     badge->setBackground(look.iconBackground);
     setLeading(badge);
@@ -84,10 +82,6 @@ DashboardListCard::DashboardListCard(state::Container& container, const Look& lo
                                .arg(look.countBackground.name()));
     addHeaderWidget(m_count);
     bodyLayout()->setSpacing(0);
-
-    // The remembered state; a key never written, or holding something else, reads as expanded.
-    setCollapsed(prefs::Preferences::instance().getBool(m_preferenceKey).value_or(false));
-    connect(this, &CollapsibleCard::collapsedChanged, this, &DashboardListCard::storeCollapsed);
     setHidden(true);
 }
 
@@ -111,18 +105,18 @@ void DashboardListCard::setTiles(const QList<DashboardTile*>& tiles) {
             divider->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(AppColors::border.name()));
             bodyLayout()->addWidget(divider);
         }
-        const int section = sectionNumber(tile->meta().section);
-        connect(tile, &QAbstractButton::clicked, this, [this, section] { m_container.set(desktopNavProvider, section); });
+        const ShellSection section = tile->meta().section;
+        connect(tile, &QAbstractButton::clicked, this, [this, section] { emit sectionRequested(section); });
         bodyLayout()->addWidget(tile);
     }
     m_count->setText(QString::number(tiles.size()));
     setHidden(tiles.isEmpty());
 }
 
-void DashboardListCard::storeCollapsed(bool collapsed) {
-    try {
-        prefs::Preferences::instance().setBool(m_preferenceKey, collapsed);
-    } catch (const std::exception&) {
-        // The card keeps the state on screen; it just will not be remembered.
+void DashboardListCard::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) {
+        setTitle(i18n::tr(m_titleKey));
+        showLines();
     }
+    CollapsibleCard::changeEvent(event);
 }

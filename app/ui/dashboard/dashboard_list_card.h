@@ -3,7 +3,6 @@
 #include "app/core/providers/shell_section.h"
 #include "app/ui/kit/material_icon.h"
 #include "app/ui/kit/collapsible_card.h"
-#include "platform/state/watcher.h"
 
 #include <QAbstractButton>
 #include <QColor>
@@ -43,38 +42,37 @@ private:
     class QHBoxLayout* m_row;
 };
 
-// A dashboard card listing things for the owner to do, each leading to its section through
-// desktopNavProvider. It takes no space while its list is empty. Collapsing it is remembered in
-// the preferences under its own key, read once when the card is made and written on every toggle.
+// A dashboard card listing things for the owner to do, each line leading to its section: a
+// click asks for it with sectionRequested(). It takes no space while its list is empty. Its
+// screen gives it its lines and keeps its collapsed state (collapsedChanged()).
 class DashboardListCard : public CollapsibleCard {
     Q_OBJECT
 public:
     struct Look {
-        QString title;
+        const char* titleKey;
         MaterialIcon icon;
         QColor iconColour;
         QColor iconBackground;
         QColor countBackground;
-        QString preferenceKey;
     };
-    DashboardListCard(state::Container& container, const Look& look, QWidget* parent = nullptr);
+    explicit DashboardListCard(const Look& look, QWidget* parent = nullptr);
 
     // The number shown beside the title: how many lines the card has.
     QString countText() const;
     QList<DashboardTile*> tiles() const { return m_tiles; }
 
+signals:
+    void sectionRequested(ShellSection section);
+
 protected:
     // Replaces the lines; the card hides while there are none.
     void setTiles(const QList<DashboardTile*>& tiles);
-    state::Container& container() const { return m_container; }
-    state::Watcher& watcher() { return m_watch; }
+    // Builds the lines again from what the card was given, in the active language.
+    virtual void showLines() = 0;
+    void changeEvent(QEvent* event) override;
 
 private:
-    void storeCollapsed(bool collapsed);
-
-    state::Container& m_container;
-    state::Watcher m_watch;
-    QString m_preferenceKey;
+    const char* m_titleKey;
     QLabel* m_count;
     QList<DashboardTile*> m_tiles;
 };

@@ -4,20 +4,26 @@
 #include "app/core/providers/dashboard_providers.h"
 #include "app/core/providers/desktop_nav_provider.h"
 #include "app/core/providers/owner_display_name.h"
+#include "app/core/providers/owner_tasks_providers.h"
 #include "app/core/providers/salon_providers.h"
 #include "app/ui/kit/material_icon.h"
-#include "app/core/services/app_localizations.h"
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
 #include "app/core/utils/currency_helper.h"
 #include "app/core/utils/timezone_helper.h"
+#include "app/core/services/client_phone_book.h"
+#include "app/core/services/translate.h"
+#include "app/core/services/collapsed_cards.h"
+#include "app/core/services/database_service.h"
 #include "app/ui/appointments/appointment_tile.h"
+#include "app/ui/kit/full_height_list_view.h"
 #include "app/ui/kit/card_frame.h"
 #include "app/ui/kit/directional_label.h"
 #include "app/ui/dashboard/owner_setup_card.h"
 #include "app/ui/dashboard/owner_tasks_card.h"
 #include "app/ui/kit/stat_card.h"
 #include "platform/async/clock.h"
+#include "platform/async/detach.h"
 #include "platform/state/container.h"
 
 #include <QEvent>
@@ -34,23 +40,13 @@ namespace {
 constexpr QColor kMonthGreen{0x4C, 0xAF, 0x50};
 constexpr QColor kWeekBlue{0x21, 0x96, 0xF3};
 
-QString text(const char* key, const QString& french) { return AppLocalizations::text(QString::fromLatin1(key), french); }
-
-QString withNumber(const char* key, const QString& french, const QString& placeholder, const QString& value) {
-    return text(key, french).replace(placeholder, value);
-}
-
 // The short weekday name of a date, Monday first.
 QString shortWeekday(const QDate& date) {
-    static const std::array<std::pair<const char*, const char*>, 7> days{{{"day_mon", "Lun"},
-                                                                          {"day_tue", "Mar"},
-                                                                          {"day_wed", "Mer"},
-                                                                          {"day_thu", "Jeu"},
-                                                                          {"day_fri", "Ven"},
-                                                                          {"day_sat", "Sam"},
-                                                                          {"day_sun", "Dim"}}};
-    const auto& [key, french] = days.at(static_cast<size_t>(date.dayOfWeek() - 1));
-    return text(key, QString::fromUtf8(french));
+    static constexpr std::array<const char*, 7> days{i18n::key("day_mon"), i18n::key("day_tue"),
+                                                     i18n::key("day_wed"), i18n::key("day_thu"),
+                                                     i18n::key("day_fri"), i18n::key("day_sat"),
+                                                     i18n::key("day_sun")};
+    return i18n::tr(days.at(static_cast<size_t>(date.dayOfWeek() - 1)));
 }
 
 // A white card with a header (the icon in brand green and the title), a thin divider and a body.
@@ -59,6 +55,8 @@ public:
     SectionCard(const QString& objectName, MaterialIcon icon, QLabel*& title, QVBoxLayout*& body)
         : CardFrame(CardStyle{.radius = 12, .shadowOpacity = 0.04, .shadowBlur = 8, .shadowOffsetY = 2}) {
         setObjectName(objectName);
+        // Its row's stretch alone sets its width, whatever it holds.
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(0);
@@ -70,6 +68,7 @@ public:
         header->addWidget(glyph);
         title = makeLabel(QString(), AppFonts::text(16, QFont::DemiBold), AppColors::textStrong,
                           QStringLiteral("sectionTitle"));
+        title->setWordWrap(true);
         header->addWidget(title, 1);
         column->addLayout(header);
         auto* divider = new QFrame;
@@ -190,20 +189,52 @@ DashboardScreen::DashboardScreen(state::Container& container, QWidget* parent)
     headerRow->addWidget(m_salonChip, 0, Qt::AlignTop);
     column->addLayout(headerRow);
 
-    m_figures = new QHBoxLayout;
-    m_figures->setSpacing(16);
-    column->addLayout(m_figures);
+    // The three figures share the row equally, whatever their texts.
+    auto* figuresRow = new QHBoxLayout;
+    figuresRow->setSpacing(16);
+    const std::array<std::tuple<const char*, MaterialIcon, QColor>, 3> figureLooks{{
+        {"statToday", MaterialIcon::calendarToday, AppColors::brand},
+        {"statMonth", MaterialIcon::payments, kMonthGreen},
+        {"statWeek", MaterialIcon::trendingUp, kWeekBlue},
+    }};
+    for (size_t i = 0; i < m_cards.size(); ++i) {
+        const auto& [name, icon, colour] = figureLooks.at(i);
+        m_cards.at(i) = new StatCard(QString(), QString(), materialIcon(icon, colour), colour, QString());
+        m_cards.at(i)->setObjectName(QLatin1String(name));
+        figuresRow->addWidget(m_cards.at(i), 1);
+    }
+    column->addLayout(figuresRow);
 
-    column->addWidget(new OwnerSetupCard(container));
-    column->addWidget(new OwnerTasksCard(container));
+    m_setupCard = new OwnerSetupCard;
+    m_tasksCard = new OwnerTasksCard;
+    for (DashboardListCard* card : std::initializer_list<DashboardListCard*>{m_setupCard, m_tasksCard}) {
+        connect(card, &DashboardListCard::sectionRequested, this, &DashboardScreen::openSection);
+        column->addWidget(card);
+    }
+    rememberCollapsed(m_setupCard, OwnerSetupCard::kPreferenceKey);
+    rememberCollapsed(m_tasksCard, OwnerTasksCard::kPreferenceKey);
+    connect(m_setupCard, &OwnerSetupCard::dismissRequested, this, [this](SetupTaskKey key) {
+        async::detach(dismissSetupTask(key), QStringLiteral("Dismissing a set-up task"));
+    });
 
     auto* lists = new QHBoxLayout;
     lists->setSpacing(16);
-    auto* todayCard = new SectionCard(QStringLiteral("todayCard"), MaterialIcon::schedule, m_todayTitle, m_todayList);
+    QVBoxLayout* todayBody = nullptr;
+    auto* todayCard = new SectionCard(QStringLiteral("todayCard"), MaterialIcon::schedule, m_todayTitle, todayBody);
+    // One delegate paints every row; the phones come from one lookup shared by the rows.
+    m_phones = new ClientPhoneBook(this);
+    m_todayList = new FullHeightListView;
+    m_todayList->setObjectName(QStringLiteral("todayList"));
+    m_tiles = new AppointmentTileDelegate(m_todayList);
+    m_tiles->setPhoneLookup([phones = m_phones](const QString& clientId) { return phones->phone(clientId); });
+    m_todayList->setItemDelegate(m_tiles);
+    m_todayList->setModel(&m_todayRows);
+    connect(m_phones, &ClientPhoneBook::found, m_todayList->viewport(), qOverload<>(&QWidget::update));
+    todayBody->addWidget(m_todayList);
     m_noToday = makeLabel(QString(), AppFonts::text(14), AppColors::textMuted, QStringLiteral("noToday"));
     m_noToday->setAlignment(Qt::AlignCenter);
     m_noToday->setContentsMargins(0, 24, 0, 24);
-    m_todayList->addWidget(m_noToday);
+    todayBody->addWidget(m_noToday);
     lists->addWidget(todayCard, 3, Qt::AlignTop);
     auto* weekCard = new SectionCard(QStringLiteral("weekCard"), MaterialIcon::barChart, m_weekTitle, m_weekRows);
     lists->addWidget(weekCard, 2, Qt::AlignTop);
@@ -218,15 +249,30 @@ DashboardScreen::DashboardScreen(state::Container& container, QWidget* parent)
     m_watch.listen(ownerHomeAppointmentsProvider, refreshOnChange);
     m_watch.listen(ownerCurrentMonthRevenueProvider, refreshOnChange);
     m_watch.listen(ownerCurrentMonthCompletedCountProvider, refreshOnChange);
+    m_watch.watch(setupTasksProvider, [this](const QList<SetupTask>& tasks) { m_setupCard->setTasks(tasks); });
+    m_watch.watch(ownerTasksProvider, [this](const QList<OwnerTask>& tasks) { m_tasksCard->setTasks(tasks); });
     m_ready = true;
     refresh();
 }
 
-QList<AppointmentTile*> DashboardScreen::todayTiles() const {
-    QList<AppointmentTile*> tiles;
-    for (int i = 0; i < m_todayList->count(); ++i)
-        if (auto* tile = qobject_cast<AppointmentTile*>(m_todayList->itemAt(i)->widget())) tiles << tile;
-    return tiles;
+void DashboardScreen::openSection(ShellSection section) {
+    m_container.set(desktopNavProvider, sectionNumber(section));
+}
+
+void DashboardScreen::rememberCollapsed(CollapsibleCard* card, const QString& key) {
+    card->setCollapsed(collapsed_cards::isCollapsed(key));
+    connect(card, &CollapsibleCard::collapsedChanged, this,
+            [key](bool collapsed) { collapsed_cards::remember(key, collapsed); });
+}
+
+QCoro::Task<> DashboardScreen::dismissSetupTask(SetupTaskKey key) {
+    const std::optional<SalonModel> salon = m_container.read(ownerSalonProvider).valueOr(std::nullopt);
+    if (!salon) co_return;
+    // The line goes when the salon's document brings the new list; after a failure it stays,
+    // and the owner may dismiss it again.
+    const DatabaseService db;
+    QCoro::Task<> writing = db.dismissSetupTask(salon->id(), key);
+    co_await std::move(writing);
 }
 
 void DashboardScreen::changeEvent(QEvent* event) {
@@ -244,13 +290,13 @@ void DashboardScreen::refresh() {
     const DashboardFigures figures = DashboardFigures::of(appointments, salonToday);
     showHeader();
     showFigures(figures);
-    showToday(figures.today);
+    showToday(figures.today, salon ? salon->currency() : CurrencyHelper::defaultCurrency);
     showWeek(figures);
 }
 
 void DashboardScreen::showHeader() {
     const QString name = ownerDisplayName(m_container);
-    m_greeting->setText(withNumber("dashboard_hello", QStringLiteral("Bonjour, {name}"), QStringLiteral("{name}"), name));
+    m_greeting->setText(i18n::tr("dashboard_hello", {{QStringLiteral("name"), name}}));
     const QDate deviceToday = async::Clock::instance().now().toLocalTime().date();
     m_date->setText(QLocale().toString(deviceToday, QStringLiteral("dddd d MMMM yyyy")));
 
@@ -268,60 +314,34 @@ void DashboardScreen::showFigures(const DashboardFigures& figures) {
     const QString currency = salon ? salon->currency() : CurrencyHelper::defaultCurrency;
     const double monthRevenue = m_container.read(ownerCurrentMonthRevenueProvider).valueOr(0.0);
     const int monthCompleted = m_container.read(ownerCurrentMonthCompletedCountProvider).valueOr(0);
-    const QString n = QStringLiteral("{n}");
-
-    std::array<StatCard*, 3> cards{
-        new StatCard(text("dashboard_today_appointments", QStringLiteral("RDV aujourd'hui")),
-                     QString::number(figures.upcoming + figures.completed),
-                     materialIcon(MaterialIcon::calendarToday, AppColors::brand), AppColors::brand,
-                     withNumber("dashboard_n_upcoming", QStringLiteral("{n} à venir"), n,
-                                QString::number(figures.upcoming))),
-        new StatCard(text("dashboard_monthly_revenue", QStringLiteral("Revenus du mois")),
-                     CurrencyHelper::format(monthRevenue, currency), materialIcon(MaterialIcon::payments, kMonthGreen),
-                     kMonthGreen,
-                     withNumber("dashboard_n_services", QStringLiteral("{n} prestations"), n,
-                                QString::number(monthCompleted))),
-        new StatCard(text("dashboard_this_week", QStringLiteral("Cette semaine")),
-                     withNumber("dashboard_n_appointments", QStringLiteral("{n} RDV"), n,
-                                QString::number(figures.weekCount())),
-                     materialIcon(MaterialIcon::trendingUp, kWeekBlue), kWeekBlue,
-                     withNumber("dashboard_revenue_ca", QStringLiteral("{amount} de CA"), QStringLiteral("{amount}"),
-                                CurrencyHelper::format(figures.weekRevenue(), currency))),
-    };
-    const QString names[] = {QStringLiteral("statToday"), QStringLiteral("statMonth"), QStringLiteral("statWeek")};
-    for (size_t i = 0; i < cards.size(); ++i) {
-        cards.at(i)->setObjectName(names[i]);
-        if (StatCard* old = m_cards.at(i)) {
-            m_figures->replaceWidget(old, cards.at(i));
-            delete old;
-        } else {
-            m_figures->addWidget(cards.at(i), 1);
-        }
-        m_cards.at(i) = cards.at(i);
-    }
+    const QString n = QStringLiteral("n");
+    m_cards.at(0)->setTexts(i18n::tr("dashboard_today_appointments"),
+                            QString::number(figures.upcoming + figures.completed),
+                            i18n::tr("dashboard_n_upcoming", {{n, QString::number(figures.upcoming)}}));
+    m_cards.at(1)->setTexts(i18n::tr("dashboard_monthly_revenue"), CurrencyHelper::format(monthRevenue, currency),
+                            i18n::tr("dashboard_n_services", {{n, QString::number(monthCompleted)}}));
+    const QString weekRevenue = CurrencyHelper::format(figures.weekRevenue(), currency);
+    m_cards.at(2)->setTexts(i18n::tr("dashboard_this_week"),
+                            i18n::tr("dashboard_n_appointments", {{n, QString::number(figures.weekCount())}}),
+                            i18n::tr("dashboard_revenue_ca", {{QStringLiteral("amount"), weekRevenue}}));
 }
 
-void DashboardScreen::showToday(const QList<AppointmentModel>& today) {
-    m_todayTitle->setText(text("dashboard_today_rdv", QStringLiteral("Rendez-vous du jour")));
-    m_noToday->setText(text("dashboard_no_today", QStringLiteral("Aucun rendez-vous aujourd'hui")));
-    // Tiles stay with their appointment (and the phone they looked up) while the list changes.
-    QMap<QString, AppointmentTile*> kept;
-    while (m_todayList->count() > 0) delete m_todayList->takeAt(0);
-    for (const AppointmentModel& a : today) {
-        AppointmentTile* tile = m_tiles.take(a.id());
-        if (tile) tile->setAppointment(a);
-        else tile = new AppointmentTile(m_container, a);
-        kept.insert(a.id(), tile);
-        m_todayList->addWidget(tile);
+void DashboardScreen::showToday(const QList<AppointmentModel>& today, const QString& currency) {
+    m_todayTitle->setText(i18n::tr("dashboard_today_rdv"));
+    m_noToday->setText(i18n::tr("dashboard_no_today"));
+    if (currency != m_currency) {
+        m_currency = currency;
+        m_tiles->setCurrency(currency);
+        m_todayList->viewport()->update();
     }
-    qDeleteAll(m_tiles);
-    m_tiles = kept;
-    m_todayList->addWidget(m_noToday);
+    // Applied by id: only the rows that changed repaint.
+    m_todayRows.setRecords(today);
+    m_todayList->setVisible(!today.isEmpty());
     m_noToday->setVisible(today.isEmpty());
 }
 
 void DashboardScreen::showWeek(const DashboardFigures& figures) {
-    m_weekTitle->setText(text("dashboard_week_summary", QStringLiteral("Résumé semaine")));
+    m_weekTitle->setText(i18n::tr("dashboard_week_summary"));
     clearLayout(m_weekRows);
     const int busiest = *std::max_element(figures.dayCounts.begin(), figures.dayCounts.end());
     for (int i = 0; i < 7; ++i) {

@@ -1,15 +1,21 @@
 #pragma once
 
 #include "app/core/models/appointment_model.h"
+#include "app/core/models/setup_task.h"
+#include "app/core/providers/shell_section.h"
+#include "app/ui/kit/record_list_model.h"
 #include "platform/state/watcher.h"
 
 #include <QDate>
 #include <QList>
-#include <QMap>
 #include <QWidget>
 #include <array>
+#include <qcoro/qcorotask.h>
 
-class AppointmentTile;
+class AppointmentTileDelegate;
+class CollapsibleCard;
+class ClientPhoneBook;
+class FullHeightListView;
 class OwnerSetupCard;
 class OwnerTasksCard;
 class QHBoxLayout;
@@ -35,24 +41,30 @@ struct DashboardFigures {
 };
 
 // Section 0 of the shell: the greeting, the day's, month's and week's figures, the set-up and
-// task cards, today's appointments and the week by day. It writes nothing; it shows again
-// whenever a value it follows changes, reading "now" at that moment (no timer moves it on).
+// task cards, today's appointments and the week by day. It shows again whenever a value it
+// follows changes, reading "now" at that moment (no timer moves it on). It writes only what its
+// cards ask: a dismissed set-up task, a card's collapsed state, the section a line leads to.
 class DashboardScreen : public QWidget {
     Q_OBJECT
 public:
     explicit DashboardScreen(state::Container& container, QWidget* parent = nullptr);
 
-    // The tiles of today's list, in their order.
-    QList<AppointmentTile*> todayTiles() const;
+    // Today's list: its view, whose rows the tile delegate paints, and its rows.
+    FullHeightListView* todayList() const { return m_todayList; }
+    const RecordListModel<AppointmentModel>& todayRows() const { return m_todayRows; }
+    AppointmentTileDelegate* todayTiles() const { return m_tiles; }
 
 protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    void openSection(ShellSection section);
+    void rememberCollapsed(CollapsibleCard* card, const QString& key);
+    QCoro::Task<> dismissSetupTask(SetupTaskKey key);
     void refresh();
     void showHeader();
     void showFigures(const DashboardFigures& figures);
-    void showToday(const QList<AppointmentModel>& today);
+    void showToday(const QList<AppointmentModel>& today, const QString& currency);
     void showWeek(const DashboardFigures& figures);
 
     state::Container& m_container;
@@ -63,12 +75,16 @@ private:
     QLabel* m_date;
     QWidget* m_salonChip;
     QLabel* m_salonName;
-    QHBoxLayout* m_figures;
     std::array<StatCard*, 3> m_cards{};
+    OwnerSetupCard* m_setupCard;
+    OwnerTasksCard* m_tasksCard;
     QLabel* m_todayTitle;
-    QVBoxLayout* m_todayList;
+    RecordListModel<AppointmentModel> m_todayRows;
+    FullHeightListView* m_todayList;
+    AppointmentTileDelegate* m_tiles;
+    ClientPhoneBook* m_phones;
+    QString m_currency;
     QLabel* m_noToday;
-    QMap<QString, AppointmentTile*> m_tiles;
     QLabel* m_weekTitle;
     QVBoxLayout* m_weekRows;
 };

@@ -4,18 +4,27 @@
 #include "app/ui/dashboard/dashboard_list_card.h"
 
 // "Configurer votre salon": the salon's features not set up yet, each leading to the section
-// where it is set up, each dismissable for good.
+// where it is set up, each dismissable for good (dismissRequested(); its screen writes it).
 class OwnerSetupCard : public DashboardListCard {
     Q_OBJECT
 public:
     static inline const QString kPreferenceKey = QStringLiteral("ownerSetupCollapsed");
 
-    explicit OwnerSetupCard(state::Container& container, QWidget* parent = nullptr);
+    explicit OwnerSetupCard(QWidget* parent = nullptr);
+
+    void setTasks(const QList<SetupTask>& tasks);
 
     // What the line of a set-up task shows and where it leads.
     static DashboardTileMeta meta(SetupTaskKey key);
 
+signals:
+    void dismissRequested(SetupTaskKey key);
+
+protected:
+    void showLines() override;
+
 private:
     DashboardTile* makeTile(const SetupTask& task);
-    QCoro::Task<> dismiss(SetupTaskKey key);
+
+    QList<SetupTask> m_tasks;
 };

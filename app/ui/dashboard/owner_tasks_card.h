@@ -9,8 +9,16 @@ class OwnerTasksCard : public DashboardListCard {
 public:
     static inline const QString kPreferenceKey = QStringLiteral("ownerTasksCollapsed");
 
-    explicit OwnerTasksCard(state::Container& container, QWidget* parent = nullptr);
+    explicit OwnerTasksCard(QWidget* parent = nullptr);
+
+    void setTasks(const QList<OwnerTask>& tasks);
 
     // What the line of a task shows (its count in the title) and where it leads.
     static DashboardTileMeta meta(const OwnerTask& task);
+
+protected:
+    void showLines() override;
+
+private:
+    QList<OwnerTask> m_tasks;
 };

@@ -30,10 +30,11 @@ void paintCard(QPainter& painter, const QRectF& rect, const CardStyle& style) {
 }
 
 CardFrame::CardFrame(const CardStyle& style, QWidget* parent) : QFrame(parent), m_style(style) {
-    const int e = style.shadowExtent();
-    // The shadow falls downwards: less room above than below.
+    // The shadow falls downwards: room above and below, less above. None at the sides, so that
+    // cards with and without a shadow line up on the same edges; the faint side of the shadow is
+    // cut there.
     const int top = style.shadowOpacity > 0 ? std::max(0, style.shadowBlur - style.shadowOffsetY) : 0;
-    setContentsMargins(e, top, e, e);
+    setContentsMargins(0, top, 0, style.shadowExtent());
 }
 
 void CardFrame::paintEvent(QPaintEvent*) {

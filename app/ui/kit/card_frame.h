@@ -14,15 +14,16 @@ struct CardStyle {
     int shadowBlur = 0;
     int shadowOffsetY = 0;
 
-    // Room the shadow needs around the card.
+    // Room the shadow needs below the card.
     int shadowExtent() const { return shadowOpacity > 0 ? shadowBlur + shadowOffsetY : 0; }
 };
 
 // Paints a card in rect (the card itself; the shadow spreads outside it).
 void paintCard(QPainter& painter, const QRectF& rect, const CardStyle& style);
 
-// A widget drawn as a card. Its contents margins leave room for the shadow, so a layout set on
-// it only needs its own inner spacing.
+// A widget drawn as a card. Its contents margins leave room for the shadow above and below (a
+// card is as wide as its widget, with or without a shadow), so a layout set on it only needs its
+// own inner spacing.
 class CardFrame : public QFrame {
     Q_OBJECT
 public:

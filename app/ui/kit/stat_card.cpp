@@ -9,9 +9,18 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
+namespace {
+constexpr int kValueSize = 24;
+constexpr int kLeastValueSize = 16;
+}  // namespace
+
 StatCard::StatCard(const QString& title, const QString& value, const QIcon& icon, const QColor& colour,
                    const std::optional<QString>& subtitle, QWidget* parent)
     : CardFrame(CardStyle{.radius = 12, .shadowOpacity = 0.04, .shadowBlur = 8, .shadowOffsetY = 2}, parent) {
+    // The row's layout gives each card its share: no text widens a card.
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(20, 20, 20, 20);
     row->setSpacing(16);
@@ -19,15 +28,19 @@ StatCard::StatCard(const QString& title, const QString& value, const QIcon& icon
 
     auto* column = new QVBoxLayout;
     column->setSpacing(4);
-    m_title = makeLabel(title, AppFonts::text(13), AppColors::textSecondary, QStringLiteral("statTitle"));
-    m_value = makeLabel(value, AppFonts::text(24, QFont::Bold), AppColors::textStrong, QStringLiteral("statValue"));
-    column->addWidget(m_title);
-    column->addWidget(m_value);
-    if (subtitle) {
-        m_subtitle = makeLabel(*subtitle, AppFonts::text(12), AppColors::textMuted, QStringLiteral("statSubtitle"));
-        column->addWidget(m_subtitle);
+    m_title = makeLabel(QString(), AppFonts::text(13), AppColors::textSecondary, QStringLiteral("statTitle"));
+    m_value = makeLabel(QString(), AppFonts::text(kValueSize, QFont::Bold), AppColors::textStrong,
+                        QStringLiteral("statValue"));
+    m_subtitle = makeLabel(QString(), AppFonts::text(12), AppColors::textMuted, QStringLiteral("statSubtitle"));
+    for (QLabel* label : {m_title, m_value, m_subtitle}) {
+        label->setMinimumWidth(0);
+        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        column->addWidget(label);
     }
+    m_title->setWordWrap(true);
+    m_subtitle->setWordWrap(true);
     row->addLayout(column, 1);
+    setTexts(title, value, subtitle);
 }
 
 QString StatCard::title() const { return m_title->text(); }
@@ -35,5 +48,33 @@ QString StatCard::title() const { return m_title->text(); }
 QString StatCard::value() const { return m_value->text(); }
 
 std::optional<QString> StatCard::subtitle() const {
-    return m_subtitle ? std::optional<QString>(m_subtitle->text()) : std::nullopt;
+    return m_subtitle->isHidden() ? std::nullopt : std::optional<QString>(m_subtitle->text());
+}
+
+void StatCard::setTexts(const QString& title, const QString& value, const std::optional<QString>& subtitle) {
+    m_title->setText(title);
+    m_value->setText(value);
+    m_subtitle->setText(subtitle.value_or(QString()));
+    m_subtitle->setHidden(!subtitle);
+    fitValue();
+}
+
+void StatCard::resizeEvent(QResizeEvent* event) {
+    CardFrame::resizeEvent(event);
+    fitValue();
+}
+
+void StatCard::fitValue() {
+    QFont font = m_value->font();
+    const int room = m_value->contentsRect().width();
+    int size = kValueSize;
+    if (room > 0) {
+        QFont full = font;
+        full.setPixelSize(kValueSize);
+        const int needed = QFontMetrics(full).horizontalAdvance(m_value->text());
+        if (needed > room) size = std::max(kLeastValueSize, kValueSize * room / needed);
+    }
+    if (font.pixelSize() == size) return;
+    font.setPixelSize(size);
+    m_value->setFont(font);
 }

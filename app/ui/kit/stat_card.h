@@ -9,6 +9,8 @@ class QLabel;
 
 // One key figure on a white card: the icon in a square tinted with the card's colour, then the
 // title in small grey text, the value in large bold text and, when given, a subtitle under it.
+// Cards of a row share its width whatever their texts: the title and subtitle wrap, and a value
+// too wide for its card is drawn smaller, down to a readable size.
 class StatCard : public CardFrame {
     Q_OBJECT
 public:
@@ -18,9 +20,15 @@ public:
     QString title() const;
     QString value() const;
     std::optional<QString> subtitle() const;
+    void setTexts(const QString& title, const QString& value, const std::optional<QString>& subtitle);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void fitValue();
+
     QLabel* m_title;
     QLabel* m_value;
-    QLabel* m_subtitle = nullptr;
+    QLabel* m_subtitle;
 };

@@ -1,9 +1,12 @@
 #include "app/ui/login/login_brand_panel.h"
 
+#include "app/core/services/translate.h"
 #include "app/ui/kit/material_icon.h"
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
+#include "app/ui/theme/app_logo.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLinearGradient>
@@ -12,31 +15,14 @@
 
 namespace {
 
-QLabel* whiteLabel(const QString& text, const QFont& font, double opacity = 1.0) {
-    auto* label = new QLabel(text);
+QLabel* whiteLabel(const QFont& font, double opacity = 1.0) {
+    auto* label = new QLabel;
     label->setFont(font);
     label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
     label->setStyleSheet(QStringLiteral("color: rgba(255,255,255,%1); background: transparent;")
                              .arg(static_cast<int>(opacity * 255)));
     return label;
-}
-
-// One line of the panel: a white icon in a translucent square, then its label.
-QWidget* featureItem(MaterialIcon icon, const QString& label) {
-    auto* row = new QWidget;
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(14);
-    auto* badge = new QLabel;
-    badge->setFixedSize(40, 40);
-    badge->setAlignment(Qt::AlignCenter);
-    badge->setPixmap(materialPixmap(icon, Qt::white, 22));
-    badge->setStyleSheet(QStringLiteral("background: rgba(255,255,255,40); border-radius: 10px;"));
-    layout->addWidget(badge);
-    QLabel* text = whiteLabel(label, AppFonts::text(15, QFont::Medium));
-    text->setAlignment(Qt::AlignVCenter | Qt::AlignLeading);
-    layout->addWidget(text, 1);
-    return row;
 }
 
 }  // namespace
@@ -48,23 +34,36 @@ LoginBrandPanel::LoginBrandPanel(QWidget* parent) : QWidget(parent) {
     column->addStretch(1);
 
     auto* logo = new QLabel;
-    logo->setFixedSize(90, 90);
-    logo->setAlignment(Qt::AlignCenter);
-    logo->setPixmap(materialPixmap(MaterialIcon::store, Qt::white, 48));
-    logo->setStyleSheet(QStringLiteral("background: rgba(255,255,255,46); border: 1px solid rgba(255,255,255,70);"
-                                       " border-radius: 22px;"));
+    logo->setObjectName(QStringLiteral("loginLogo"));
+    logo->setFixedSize(96, 96);
+    logo->setPixmap(appLogo(96, devicePixelRatioF()));
     column->addWidget(logo, 0, Qt::AlignHCenter);
     column->addSpacing(22);
-    column->addWidget(whiteLabel(QStringLiteral("Corvane"), AppFonts::heading(42, QFont::Bold)));
+    m_name = whiteLabel(AppFonts::heading(42, QFont::Bold));
+    column->addWidget(m_name);
     column->addSpacing(6);
-    column->addWidget(whiteLabel(QStringLiteral("Gérez votre salon en toute simplicité"), AppFonts::text(17), 0.85));
+    m_tagline = whiteLabel(AppFonts::text(17), 0.85);
+    column->addWidget(m_tagline);
     column->addSpacing(36);
 
     auto* features = new QVBoxLayout;
     features->setSpacing(16);
-    features->addWidget(featureItem(MaterialIcon::calendarToday, QStringLiteral("Agenda & rendez-vous")));
-    features->addWidget(featureItem(MaterialIcon::group, QStringLiteral("Gestion d'équipe")));
-    features->addWidget(featureItem(MaterialIcon::insights, QStringLiteral("Suivi financier & statistiques")));
+    const MaterialIcon icons[] = {MaterialIcon::calendarToday, MaterialIcon::group, MaterialIcon::insights};
+    for (size_t i = 0; i < m_features.size(); ++i) {
+        // One line: a white icon in a translucent square, then its text.
+        auto* row = new QHBoxLayout;
+        row->setSpacing(14);
+        auto* badge = new QLabel;
+        badge->setFixedSize(40, 40);
+        badge->setAlignment(Qt::AlignCenter);
+        badge->setPixmap(materialPixmap(icons[i], Qt::white, 22));
+        badge->setStyleSheet(QStringLiteral("background: rgba(255,255,255,40); border-radius: 10px;"));
+        row->addWidget(badge);
+        m_features.at(i) = whiteLabel(AppFonts::text(15, QFont::Medium));
+        m_features.at(i)->setAlignment(Qt::AlignVCenter | Qt::AlignLeading);
+        row->addWidget(m_features.at(i), 1);
+        features->addLayout(row);
+    }
     auto* featureBox = new QWidget;
     featureBox->setLayout(features);
     featureBox->setMaximumWidth(340);
@@ -72,7 +71,23 @@ LoginBrandPanel::LoginBrandPanel(QWidget* parent) : QWidget(parent) {
 
     column->addStretch(1);
     // A fixed text: it does not follow the installed version.
-    column->addWidget(whiteLabel(QStringLiteral("Corvane Desktop v1.0"), AppFonts::text(12), 0.6));
+    m_version = whiteLabel(AppFonts::text(12), 0.6);
+    column->addWidget(m_version);
+    retranslate();
+}
+
+void LoginBrandPanel::retranslate() {
+    m_name->setText(i18n::tr("app_name"));
+    m_tagline->setText(i18n::tr("login_tagline"));
+    const char* keys[] = {i18n::key("login_feature_agenda"), i18n::key("login_feature_team"),
+                          i18n::key("login_feature_finances")};
+    for (size_t i = 0; i < m_features.size(); ++i) m_features.at(i)->setText(i18n::tr(keys[i]));
+    m_version->setText(i18n::tr("login_version"));
+}
+
+void LoginBrandPanel::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) retranslate();
+    QWidget::changeEvent(event);
 }
 
 void LoginBrandPanel::paintEvent(QPaintEvent*) {

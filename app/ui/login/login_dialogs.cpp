@@ -1,12 +1,15 @@
 #include "app/ui/login/login_dialogs.h"
 
+#include "app/core/services/translate.h"
 #include "app/ui/kit/material_icon.h"
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
 #include "app/ui/theme/style_roles.h"
 #include "app/ui/kit/card_frame.h"
 #include "app/ui/kit/desktop_dialog.h"
+#include "app/ui/kit/directional_label.h"
 #include "app/ui/kit/floating_message.h"
+#include "platform/async/detach.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -19,11 +22,10 @@ namespace {
 constexpr int kForgotWidth = 440;
 constexpr int kInfoWidth = 420;
 
+// A paragraph that starts at the layout's leading side, whatever its script.
 QLabel* paragraph(const QString& text, const QFont& font, const QColor& colour) {
-    auto* label = new QLabel(text);
+    QLabel* label = makeLabel(text, font, colour);
     label->setWordWrap(true);
-    label->setFont(font);
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
     return label;
 }
 
@@ -48,13 +50,14 @@ CardFrame* dialogCard(QVBoxLayout*& column) {
 QCoro::Task<> sendReset(QPointer<QWidget> window, DialogHandle<> handle, PasswordResetSender send, QString email) {
     bool sent = true;
     try {
-        co_await send(email);
+        QCoro::Task<> sending = send(email);
+        co_await std::move(sending);
     } catch (...) {
         sent = false;  // a refused or failed request closes the dialog without a word
     }
     handle.close();
     if (sent && window)
-        showFloatingMessage(window, QStringLiteral("Email de réinitialisation envoyé."), AppColors::success);
+        showFloatingMessage(window, i18n::tr("login_reset_sent"), AppColors::success);
 }
 
 // One line of the information dialog: a small green check before the text.
@@ -79,21 +82,21 @@ QCoro::Task<> showForgotPasswordDialog(QWidget* window, PasswordResetSender send
     std::function<QWidget*(DialogHandle<>)> build = [host, send](DialogHandle<> handle) {
         QVBoxLayout* column = nullptr;
         CardFrame* card = dialogCard(column);
-        auto* title = paragraph(QStringLiteral("Réinitialiser le mot de passe"), AppFonts::text(18, QFont::DemiBold),
-                                AppColors::textStrong);
+        auto* title =
+            paragraph(i18n::tr("login_reset_title"), AppFonts::text(18, QFont::DemiBold), AppColors::textStrong);
         title->setObjectName(QStringLiteral("forgotTitle"));
         column->addWidget(title);
-        column->addWidget(paragraph(QStringLiteral("Email"), AppFonts::text(13, QFont::DemiBold), AppColors::text));
+        column->addWidget(paragraph(i18n::tr("login_email"), AppFonts::text(13, QFont::DemiBold), AppColors::text));
         auto* email = new QLineEdit;
         email->setObjectName(QStringLiteral("forgotEmail"));
-        email->setPlaceholderText(QStringLiteral("exemple@salon.com"));
+        email->setPlaceholderText(i18n::tr("login_email_hint"));
         column->addWidget(email);
         column->addSpacing(8);
 
         auto* buttons = new QHBoxLayout;
         buttons->addStretch(1);
-        auto* cancel = button(QStringLiteral("Annuler"), ButtonVariant::Text, "forgotCancel");
-        auto* submit = button(QStringLiteral("Envoyer"), ButtonVariant::Primary, "forgotSend");
+        auto* cancel = button(i18n::tr("common_cancel"), ButtonVariant::Text, "forgotCancel");
+        auto* submit = button(i18n::tr("login_reset_send"), ButtonVariant::Primary, "forgotSend");
         buttons->addWidget(cancel);
         buttons->addWidget(submit);
         column->addLayout(buttons);
@@ -101,7 +104,7 @@ QCoro::Task<> showForgotPasswordDialog(QWidget* window, PasswordResetSender send
         QObject::connect(submit, &QPushButton::clicked, card, [host, handle, send, email] {
             const QString address = email->text().trimmed();
             if (address.isEmpty()) return;
-            sendReset(host, handle, send, address);
+            async::detach(sendReset(host, handle, send, address), QStringLiteral("Sending the password-reset e-mail"));
         });
         return card;
     };
@@ -122,27 +125,21 @@ QCoro::Task<> showCreateAccountInfoDialog(QWidget* window) {
         badge->setPixmap(materialPixmap(MaterialIcon::smartphone, AppColors::seed, 22));
         badge->setStyleSheet(QStringLiteral("background: %1; border-radius: 10px;").arg(AppColors::brandPale.name()));
         titleRow->addWidget(badge);
-        auto* title = paragraph(QStringLiteral("Inscription sur mobile"), AppFonts::text(18, QFont::DemiBold),
-                                AppColors::textStrong);
+        auto* title =
+            paragraph(i18n::tr("login_mobile_title"), AppFonts::text(18, QFont::DemiBold), AppColors::textStrong);
         title->setObjectName(QStringLiteral("infoTitle"));
         titleRow->addWidget(title, 1);
         column->addLayout(titleRow);
 
         const QFont body = AppFonts::text(14);
-        column->addWidget(paragraph(QStringLiteral("La création d'un compte salon se fait depuis l'application mobile "
-                                                   "Corvane Pro (iPhone ou Android)."),
-                                    body, AppColors::text));
-        column->addWidget(paragraph(
-            QStringLiteral("L'inscription depuis votre téléphone permet d'enregistrer automatiquement :"), body,
-            AppColors::text));
-        column->addWidget(infoBullet(QStringLiteral("la position GPS exacte de votre salon ;")));
-        column->addWidget(infoBullet(QStringLiteral("vos photos et vidéos, généralement stockées sur votre téléphone.")));
-        column->addWidget(paragraph(QStringLiteral("Une fois votre salon créé sur mobile, connectez-vous ici avec les "
-                                                   "mêmes identifiants pour le gérer sur ordinateur."),
-                                    body, AppColors::textSecondary));
+        column->addWidget(paragraph(i18n::tr("login_mobile_where"), body, AppColors::text));
+        column->addWidget(paragraph(i18n::tr("login_mobile_why"), body, AppColors::text));
+        column->addWidget(infoBullet(i18n::tr("login_mobile_gps")));
+        column->addWidget(infoBullet(i18n::tr("login_mobile_photos")));
+        column->addWidget(paragraph(i18n::tr("login_mobile_then"), body, AppColors::textSecondary));
         column->addSpacing(6);
-        auto* understood = button(QStringLiteral("Compris"), ButtonVariant::Primary, "infoUnderstood");
-        column->addWidget(understood, 0, Qt::AlignRight);
+        auto* understood = button(i18n::tr("login_mobile_understood"), ButtonVariant::Primary, "infoUnderstood");
+        column->addWidget(understood, 0, Qt::AlignTrailing);
         QObject::connect(understood, &QPushButton::clicked, card, [handle] { handle.close(); });
         return card;
     };

@@ -8,12 +8,16 @@
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
 #include "app/ui/theme/style_roles.h"
+#include "app/core/services/translate.h"
+#include "app/ui/kit/directional_label.h"
 #include "app/ui/kit/loading_view.h"
 #include "platform/async/cloud_error.h"
+#include "platform/async/detach.h"
 #include "platform/channel/method_channel.h"
 #include "platform/state/container.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -28,28 +32,23 @@ namespace {
 
 constexpr int kFormMaxWidth = 400;
 
-QLabel* label(const QString& text, const QFont& font, const QColor& colour) {
-    auto* l = new QLabel(text);
-    l->setFont(font);
+// A label of the form: its text starts at the layout's leading side (the right in Arabic).
+DirectionalLabel* label(const QFont& font, const QColor& colour, const QString& name) {
+    DirectionalLabel* l = makeLabel(QString(), font, colour, name);
     l->setWordWrap(true);
-    l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(colour.name()));
     return l;
 }
 
-QLineEdit* field(const char* name, MaterialIcon icon, const QString& hint) {
+QLineEdit* field(const char* name, MaterialIcon icon) {
     auto* edit = new QLineEdit;
     edit->setObjectName(QLatin1String(name));
-    edit->setPlaceholderText(hint);
     edit->setMinimumHeight(46);
     edit->addAction(materialIcon(icon, AppColors::textMuted, 20), QLineEdit::LeadingPosition);
     return edit;
 }
 
-QPushButton* textButton(const QString& text, const char* name) {
-    // A button lays its text out in the window's direction, not the text's own: in an Arabic
-    // window "Mot de passe oublié ?" would read "? Mot de passe oublié". A closing left-to-right
-    // mark keeps these French texts in their own order.
-    auto* b = new QPushButton(text + QChar(0x200E));
+QPushButton* textButton(const char* name) {
+    auto* b = new QPushButton;
     b->setObjectName(QLatin1String(name));
     b->setCursor(Qt::PointingHandCursor);
     setButtonVariant(b, ButtonVariant::Text);
@@ -58,7 +57,7 @@ QPushButton* textButton(const QString& text, const char* name) {
 
 }  // namespace
 
-LoginScreen::LoginScreen(state::Container& container, std::optional<QString> initialMessage, QWidget* parent)
+LoginScreen::LoginScreen(state::Container& container, const char* initialMessageKey, QWidget* parent)
     : QWidget(parent), m_container(container) {
     setObjectName(QStringLiteral("loginScreen"));
     auto* row = new QHBoxLayout(this);
@@ -71,7 +70,9 @@ LoginScreen::LoginScreen(state::Container& container, std::optional<QString> ini
     scroll->setWidgetResizable(true);
     scroll->setWidget(buildForm());
     row->addWidget(scroll, 4);
-    setError(std::move(initialMessage));
+    if (initialMessageKey) setError([initialMessageKey] { return i18n::tr(initialMessageKey); });
+    else setError({});
+    retranslate();
 }
 
 QWidget* LoginScreen::buildForm() {
@@ -94,9 +95,10 @@ QWidget* LoginScreen::buildForm() {
     outer->addLayout(centred);
     outer->addStretch(1);
 
-    column->addWidget(label(QStringLiteral("Bienvenue"), AppFonts::text(32, QFont::Bold), AppColors::textStrong));
-    column->addWidget(label(QStringLiteral("Connectez-vous pour accéder à votre espace"), AppFonts::text(15),
-                            AppColors::textSecondary));
+    m_welcome = label(AppFonts::text(32, QFont::Bold), AppColors::textStrong, QStringLiteral("loginWelcome"));
+    column->addWidget(m_welcome);
+    m_intro = label(AppFonts::text(15), AppColors::textSecondary, QStringLiteral("loginIntro"));
+    column->addWidget(m_intro);
     column->addSpacing(20);
 
     // The error box: only while there is an error text.
@@ -110,20 +112,22 @@ QWidget* LoginScreen::buildForm() {
     auto* errorIcon = new QLabel;
     errorIcon->setPixmap(materialPixmap(MaterialIcon::errorOutline, AppColors::danger, 20));
     errorRow->addWidget(errorIcon, 0, Qt::AlignTop);
-    m_errorLabel = label(QString(), AppFonts::text(14), AppColors::danger);
-    m_errorLabel->setObjectName(QStringLiteral("loginError"));
+    m_errorLabel = label(AppFonts::text(14), AppColors::danger, QStringLiteral("loginError"));
     errorRow->addWidget(m_errorLabel, 1);
     column->addWidget(m_errorBox);
     column->addSpacing(8);
 
-    column->addWidget(label(QStringLiteral("Email"), AppFonts::text(14, QFont::DemiBold), AppColors::text));
-    m_email = field("loginEmail", MaterialIcon::mailOutline, QStringLiteral("exemple@salon.com"));
+    m_emailLabel = label(AppFonts::text(14, QFont::DemiBold), AppColors::text, QStringLiteral("loginEmailLabel"));
+    column->addWidget(m_emailLabel);
+    m_email = field("loginEmail", MaterialIcon::mailOutline);
     m_email->setInputMethodHints(Qt::ImhEmailCharactersOnly);
     column->addWidget(m_email);
     column->addSpacing(10);
 
-    column->addWidget(label(QStringLiteral("Mot de passe"), AppFonts::text(14, QFont::DemiBold), AppColors::text));
-    m_password = field("loginPassword", MaterialIcon::lockOutline, QStringLiteral("••••••••"));
+    m_passwordLabel = label(AppFonts::text(14, QFont::DemiBold), AppColors::text, QStringLiteral("loginPasswordLabel"));
+    column->addWidget(m_passwordLabel);
+    m_password = field("loginPassword", MaterialIcon::lockOutline);
+    m_password->setPlaceholderText(QStringLiteral("••••••••"));
     m_password->setEchoMode(QLineEdit::Password);
     QAction* eye = m_password->addAction(materialIcon(MaterialIcon::visibility, AppColors::textMuted, 20),
                                          QLineEdit::TrailingPosition);
@@ -136,12 +140,12 @@ QWidget* LoginScreen::buildForm() {
     });
     column->addWidget(m_password);
 
-    auto* forgot = textButton(QStringLiteral("Mot de passe oublié ?"), "loginForgot");
-    column->addWidget(forgot, 0, Qt::AlignTrailing);
+    m_forgot = textButton("loginForgot");
+    column->addWidget(m_forgot, 0, Qt::AlignTrailing);
     column->addSpacing(6);
 
     // The button shows a small white spinner in place of its text while an attempt runs.
-    m_submit = new QPushButton(QStringLiteral("Se connecter"));
+    m_submit = new QPushButton;
     m_submit->setObjectName(QStringLiteral("loginSubmit"));
     m_submit->setMinimumHeight(48);
     m_submit->setCursor(Qt::PointingHandCursor);
@@ -157,32 +161,65 @@ QWidget* LoginScreen::buildForm() {
 
     auto* signUpRow = new QHBoxLayout;
     signUpRow->addStretch(1);
-    signUpRow->addWidget(label(QStringLiteral("Pas encore de compte ?"), AppFonts::text(14), AppColors::textSecondary));
-    auto* createAccount = textButton(QStringLiteral("Créer un compte"), "loginCreateAccount");
-    signUpRow->addWidget(createAccount);
+    m_noAccount = makeLabel(QString(), AppFonts::text(14), AppColors::textSecondary, QStringLiteral("loginNoAccount"));
+    signUpRow->addWidget(m_noAccount);
+    m_createAccount = textButton("loginCreateAccount");
+    signUpRow->addWidget(m_createAccount);
     signUpRow->addStretch(1);
     column->addLayout(signUpRow);
 
-    connect(m_submit, &QPushButton::clicked, this, [this] { signIn(); });
-    connect(m_email, &QLineEdit::returnPressed, this, [this] { signIn(); });
-    connect(m_password, &QLineEdit::returnPressed, this, [this] { signIn(); });
-    connect(forgot, &QPushButton::clicked, this, [this] {
+    connect(m_submit, &QPushButton::clicked, this, &LoginScreen::startSignIn);
+    connect(m_email, &QLineEdit::returnPressed, this, &LoginScreen::startSignIn);
+    connect(m_password, &QLineEdit::returnPressed, this, &LoginScreen::startSignIn);
+    connect(m_forgot, &QPushButton::clicked, this, [this] {
         AuthService* service = &authService();
-        showForgotPasswordDialog(window(), [service](QString email) { return service->sendPasswordResetEmail(email); });
+        PasswordResetSender send = [service](QString email) { return service->sendPasswordResetEmail(email); };
+        async::detach(showForgotPasswordDialog(window(), std::move(send)), QStringLiteral("The password-reset dialog"));
     });
-    connect(createAccount, &QPushButton::clicked, this, [this] { showCreateAccountInfoDialog(window()); });
+    connect(m_createAccount, &QPushButton::clicked, this, [this] {
+        async::detach(showCreateAccountInfoDialog(window()), QStringLiteral("The account information dialog"));
+    });
     return page;
 }
+
+void LoginScreen::retranslate() {
+    m_welcome->setText(i18n::tr("login_welcome"));
+    m_intro->setText(i18n::tr("login_intro"));
+    m_emailLabel->setText(i18n::tr("login_email"));
+    m_email->setPlaceholderText(i18n::tr("login_email_hint"));
+    m_passwordLabel->setText(i18n::tr("login_password"));
+    m_forgot->setText(i18n::tr("login_forgot_password"));
+    m_noAccount->setText(i18n::tr("login_no_account"));
+    m_createAccount->setText(i18n::tr("login_create_account"));
+    if (!m_busy) m_submit->setText(i18n::tr("login_submit"));
+    showError();
+    followDirection();
+}
+
+// Hints start at the layout's leading side like the labels above them: an e-mail address would
+// otherwise keep to the left of an Arabic form.
+void LoginScreen::followDirection() {
+    const Qt::Alignment side = layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;
+    for (QLineEdit* edit : {m_email, m_password}) edit->setAlignment(Qt::AlignAbsolute | side | Qt::AlignVCenter);
+}
+
+void LoginScreen::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) retranslate();
+    if (event->type() == QEvent::LayoutDirectionChange) followDirection();
+    QWidget::changeEvent(event);
+}
+
+void LoginScreen::startSignIn() { async::detach(signIn(), QStringLiteral("Signing in")); }
 
 QCoro::Task<> LoginScreen::signIn(bool isRetry) {
     const QString email = m_email->text().trimmed();
     const QString password = m_password->text().trimmed();
     if (email.isEmpty() || password.isEmpty()) {
-        setError(QStringLiteral("Veuillez remplir tous les champs."));
+        setError([] { return i18n::tr("login_fill_all_fields"); });
         co_return;
     }
     setBusy(true);
-    setError(std::nullopt);
+    setError({});
 
     QPointer self(this);
     std::optional<async::CloudError> failure;
@@ -211,15 +248,23 @@ QCoro::Task<> LoginScreen::signIn(bool isRetry) {
         co_return;
     }
     if (!self) co_return;
-    if (failure) setError(signInMessageForCode(failure->code()));
-    else if (unexpected) setError(QStringLiteral("Erreur inattendue : ") + *unexpected);
+    if (failure) setError([code = failure->code()] { return signInMessageForCode(code); });
+    else if (unexpected)
+        setError([what = *unexpected] {
+            return i18n::tr("login_error_unexpected", {{QStringLiteral("error"), what}});
+        });
     setBusy(false);
 }
 
 AuthService& LoginScreen::authService() const { return *m_container.read(authServiceProvider); }
 
-void LoginScreen::setError(std::optional<QString> text) {
-    m_error = std::move(text);
+void LoginScreen::setError(std::function<QString()> message) {
+    m_errorMessage = std::move(message);
+    showError();
+}
+
+void LoginScreen::showError() {
+    m_error = m_errorMessage ? std::optional<QString>(m_errorMessage()) : std::nullopt;
     m_errorLabel->setText(m_error.value_or(QString()));
     m_errorBox->setVisible(m_error.has_value());
 }
@@ -227,6 +272,6 @@ void LoginScreen::setError(std::optional<QString> text) {
 void LoginScreen::setBusy(bool busy) {
     m_busy = busy;
     m_submit->setEnabled(!busy);
-    m_submit->setText(busy ? QString() : QStringLiteral("Se connecter"));
+    m_submit->setText(busy ? QString() : i18n::tr("login_submit"));
     m_submit->findChild<Spinner*>()->setVisible(busy);
 }

@@ -1,16 +1,19 @@
 #include "app/ui/login/sign_in_messages.h"
 
+#include "app/core/services/translate.h"
+
 #include <QHash>
 
 QString signInMessageForCode(const QString& code) {
-    static const QHash<QString, QString> messages{
-        {QStringLiteral("user-not-found"), QStringLiteral("Aucun compte trouvé avec cet email.")},
-        {QStringLiteral("wrong-password"), QStringLiteral("Mot de passe incorrect.")},
-        {QStringLiteral("invalid-credential"), QStringLiteral("Mot de passe incorrect.")},
-        {QStringLiteral("invalid-email"), QStringLiteral("Adresse email invalide.")},
-        {QStringLiteral("user-disabled"), QStringLiteral("Ce compte a été désactivé.")},
-        {QStringLiteral("too-many-requests"), QStringLiteral("Trop de tentatives. Réessayez dans quelques minutes.")},
-        {QStringLiteral("network-request-failed"), QStringLiteral("Erreur réseau. Vérifiez votre connexion.")},
+    static const QHash<QString, const char*> keys{
+        {QStringLiteral("user-not-found"), i18n::key("login_error_user_not_found")},
+        {QStringLiteral("wrong-password"), i18n::key("login_error_wrong_password")},
+        {QStringLiteral("invalid-credential"), i18n::key("login_error_wrong_password")},
+        {QStringLiteral("invalid-email"), i18n::key("login_error_invalid_email")},
+        {QStringLiteral("user-disabled"), i18n::key("login_error_user_disabled")},
+        {QStringLiteral("too-many-requests"), i18n::key("login_error_too_many_requests")},
+        {QStringLiteral("network-request-failed"), i18n::key("login_error_network")},
     };
-    return messages.value(code, QStringLiteral("Erreur de connexion (%1).").arg(code));
+    const char* key = keys.value(code, nullptr);
+    return key ? i18n::tr(key) : i18n::tr("login_error_code", {{QStringLiteral("code"), code}});
 }

@@ -2,6 +2,6 @@
 
 #include <QString>
 
-// The sign-in screen's French message for a failure code of the identity service; a code
-// without its own message is named in a general one.
+// The sign-in screen's message for a failure code of the identity service, in the active
+// language; a code without its own message is named in a general one.
 QString signInMessageForCode(const QString& code);

@@ -8,6 +8,7 @@
 #include "app/ui/shell/sign_out.h"
 #include "app/core/services/translate.h"
 #include "app/ui/kit/confirm_dialog.h"
+#include "platform/async/detach.h"
 #include "platform/state/container.h"
 
 #include <QEvent>
@@ -24,7 +25,7 @@ DesktopShell::DesktopShell(state::Container& container, QWidget* parent)
     row->setSpacing(0);
 
     m_sidebar = new Sidebar([this](ShellSection section) { selectSection(sectionNumber(section)); },
-                            [this] { confirmSignOut(); });
+                            [this] { async::detach(confirmSignOut(), QStringLiteral("Confirming the sign-out")); });
     m_stack = new QStackedWidget;
     // One empty page per section; a section's view moves into its page when first selected.
     for (int n = 0; n < kSectionCount; ++n) {

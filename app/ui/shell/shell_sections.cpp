@@ -24,21 +24,21 @@ QString SectionEntry::title() const { return i18n::tr(titleKey); }
 const std::array<SectionEntry, kSectionCount>& shellSections() {
     using S = ShellSection;
     static const std::array<SectionEntry, kSectionCount> sections{{
-        {S::dashboard, MaterialIcon::dashboard, "nav_dashboard", build<DashboardScreen>},
-        {S::agenda, MaterialIcon::calendarMonth, "nav_agenda", placeholder<S::agenda>},
-        {S::appointments, MaterialIcon::eventNote, "nav_appointments", placeholder<S::appointments>},
-        {S::salon, MaterialIcon::store, "nav_salon", placeholder<S::salon>},
-        {S::services, MaterialIcon::designServices, "nav_services", placeholder<S::services>},
-        {S::team, MaterialIcon::group, "nav_team", placeholder<S::team>},
-        {S::clients, MaterialIcon::peopleOutline, "nav_clients", placeholder<S::clients>},
-        {S::finances, MaterialIcon::accountBalanceWallet, "nav_finances", placeholder<S::finances>},
-        {S::stock, MaterialIcon::inventory2, "nav_inventory", placeholder<S::stock>},
-        {S::promotions, MaterialIcon::localOffer, "nav_promotions", placeholder<S::promotions>},
-        {S::shop, MaterialIcon::storefront, "nav_boutique", placeholder<S::shop>},
-        {S::messages, MaterialIcon::chatBubbleOutline, "nav_messages", placeholder<S::messages>},
-        {S::statistics, MaterialIcon::barChart, "nav_statistics", placeholder<S::statistics>},
-        {S::settings, MaterialIcon::settings, "nav_settings", placeholder<S::settings>},
-        {S::payments, MaterialIcon::creditCard, "nav_payments", placeholder<S::payments>},
+        {S::dashboard, MaterialIcon::dashboard, i18n::key("nav_dashboard"), build<DashboardScreen>},
+        {S::agenda, MaterialIcon::calendarMonth, i18n::key("nav_agenda"), placeholder<S::agenda>},
+        {S::appointments, MaterialIcon::eventNote, i18n::key("nav_appointments"), placeholder<S::appointments>},
+        {S::salon, MaterialIcon::store, i18n::key("nav_salon"), placeholder<S::salon>},
+        {S::services, MaterialIcon::designServices, i18n::key("nav_services"), placeholder<S::services>},
+        {S::team, MaterialIcon::group, i18n::key("nav_team"), placeholder<S::team>},
+        {S::clients, MaterialIcon::peopleOutline, i18n::key("nav_clients"), placeholder<S::clients>},
+        {S::finances, MaterialIcon::accountBalanceWallet, i18n::key("nav_finances"), placeholder<S::finances>},
+        {S::stock, MaterialIcon::inventory2, i18n::key("nav_inventory"), placeholder<S::stock>},
+        {S::promotions, MaterialIcon::localOffer, i18n::key("nav_promotions"), placeholder<S::promotions>},
+        {S::shop, MaterialIcon::storefront, i18n::key("nav_boutique"), placeholder<S::shop>},
+        {S::messages, MaterialIcon::chatBubbleOutline, i18n::key("nav_messages"), placeholder<S::messages>},
+        {S::statistics, MaterialIcon::barChart, i18n::key("nav_statistics"), placeholder<S::statistics>},
+        {S::settings, MaterialIcon::settings, i18n::key("nav_settings"), placeholder<S::settings>},
+        {S::payments, MaterialIcon::creditCard, i18n::key("nav_payments"), placeholder<S::payments>},
     }};
     return sections;
 }

@@ -4,6 +4,7 @@
 #include "app/ui/shell/shell_sections.h"
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
+#include "app/ui/theme/app_logo.h"
 #include "app/ui/kit/elided_label.h"
 
 #include <QEvent>
@@ -125,17 +126,16 @@ Sidebar::Sidebar(std::function<void(ShellSection)> onSelect, std::function<void(
     column->setContentsMargins(0, 0, 0, 12);
     column->setSpacing(0);
 
-    // Header: the brand badge with the application's name, then who is signed in.
+    // Header: the logo with the application's name, then who is signed in.
     auto* header = new QVBoxLayout;
     header->setContentsMargins(20, 22, 20, 18);
     header->setSpacing(14);
     auto* brandRow = new QHBoxLayout;
     brandRow->setSpacing(12);
     auto* badge = new QLabel;
+    badge->setObjectName(QStringLiteral("sidebarLogo"));
     badge->setFixedSize(38, 38);
-    badge->setAlignment(Qt::AlignCenter);
-    badge->setPixmap(materialPixmap(MaterialIcon::store, Qt::white, 22));
-    badge->setStyleSheet(QStringLiteral("background: %1; border-radius: 10px;").arg(AppColors::seed.name()));
+    badge->setPixmap(appLogo(38, devicePixelRatioF()));
     m_appName = new QLabel;
     m_appName->setObjectName(QStringLiteral("sidebarAppName"));
     m_appName->setFont(AppFonts::heading(18, QFont::Bold));
@@ -175,18 +175,19 @@ Sidebar::Sidebar(std::function<void(ShellSection)> onSelect, std::function<void(
         m_items.push_back(entry);
     }
     listLayout->addStretch(1);
-    auto* scroll = new QScrollArea;
-    scroll->setWidget(list);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral(
+    m_scroll = new QScrollArea;
+    m_scroll->setObjectName(QStringLiteral("sidebarScroll"));
+    m_scroll->setWidget(list);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setStyleSheet(QStringLiteral(
         "QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"
         "QScrollBar:vertical { width: 6px; background: transparent; margin: 0; }"
         "QScrollBar::handle:vertical { background: rgba(255,255,255,40); border-radius: 3px; min-height: 24px; }"
         "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
         "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }"));
-    column->addWidget(scroll, 1);
+    column->addWidget(m_scroll, 1);
     column->addWidget(divider());
     column->addSpacing(8);
 
@@ -199,7 +200,7 @@ Sidebar::Sidebar(std::function<void(ShellSection)> onSelect, std::function<void(
     };
     m_payments = bottomEntry(ShellSection::payments, "sidebarPayments");
     m_settings = bottomEntry(ShellSection::settings, "sidebarSettings");
-    m_logout = new SidebarEntry(MaterialIcon::logout, "nav_logout", SidebarEntry::Kind::Destructive);
+    m_logout = new SidebarEntry(MaterialIcon::logout, i18n::key("nav_logout"), SidebarEntry::Kind::Destructive);
     m_logout->setObjectName(QStringLiteral("sidebarLogout"));
     connect(m_logout, &QAbstractButton::clicked, this, [onSignOut] { onSignOut(); });
     for (SidebarEntry* e : {m_payments, m_settings, m_logout}) column->addWidget(e);
@@ -210,6 +211,8 @@ Sidebar::Sidebar(std::function<void(ShellSection)> onSelect, std::function<void(
 void Sidebar::setSelected(ShellSection section) {
     for (int n = 0; n < static_cast<int>(m_items.size()); ++n)
         m_items[static_cast<size_t>(n)]->setSelected(n == sectionNumber(section));
+    m_selected = sectionNumber(section) < kSidebarListCount ? m_items.at(size_t(sectionNumber(section))) : nullptr;
+    revealSelected();
     m_payments->setSelected(section == ShellSection::payments);
     m_settings->setSelected(section == ShellSection::settings);
 }
@@ -223,6 +226,18 @@ void Sidebar::retranslate() {
     m_appName->setText(i18n::tr("app_name"));
     for (SidebarEntry* e : m_items) e->retranslate();
     for (SidebarEntry* e : {m_payments, m_settings, m_logout}) e->retranslate();
+}
+
+void Sidebar::revealSelected() {
+    // A section chosen elsewhere (a dashboard card) may sit below the list's fold.
+    if (!m_selected) return;
+    m_scroll->widget()->layout()->activate();
+    m_scroll->ensureWidgetVisible(m_selected, 0, 0);
+}
+
+void Sidebar::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    revealSelected();
 }
 
 void Sidebar::changeEvent(QEvent* event) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 class QLabel;
+class QScrollArea;
 
 // One tappable entry of the sidebar. A list item shows its selection with a tinted background, a
 // light green icon, white semi-bold text and an accent bar at its end; a bottom item with the
@@ -53,6 +54,8 @@ public:
 
     // The entry of list position n (0 to 12).
     SidebarEntry* item(int position) const { return m_items.at(static_cast<size_t>(position)); }
+    // The scrolling list of those entries; it keeps the selected one in view.
+    QScrollArea* list() const { return m_scroll; }
     SidebarEntry* paymentsEntry() const { return m_payments; }
     SidebarEntry* settingsEntry() const { return m_settings; }
     SidebarEntry* logoutEntry() const { return m_logout; }
@@ -60,11 +63,15 @@ public:
 protected:
     void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void retranslate();
+    void revealSelected();
 
     std::vector<SidebarEntry*> m_items;
+    SidebarEntry* m_selected = nullptr;
+    QScrollArea* m_scroll;
     SidebarEntry* m_payments;
     SidebarEntry* m_settings;
     SidebarEntry* m_logout;

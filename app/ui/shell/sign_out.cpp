@@ -1,6 +1,7 @@
 #include "app/ui/shell/sign_out.h"
 
 #include "app/core/providers/auth_providers.h"
+#include "platform/async/detach.h"
 #include "platform/state/container.h"
 
 #include <QDebug>
@@ -15,7 +16,7 @@ QCoro::Task<> signOutQuietly(std::shared_ptr<AuthService> service) {
 }
 
 void signOutOwner(state::Container& container) {
-    signOutQuietly(container.read(authServiceProvider));
+    async::detach(signOutQuietly(container.read(authServiceProvider)), QStringLiteral("Signing out"));
     container.invalidate(authStateProvider);
     container.invalidate(userModelProvider);
 }

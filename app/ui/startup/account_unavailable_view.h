@@ -2,9 +2,10 @@
 
 #include <QWidget>
 
+class QLabel;
 class QPushButton;
 
-// What a signed-in account whose user record could not be loaded sees: a short French text,
+// What a signed-in account whose user record could not be loaded sees: a short text,
 // "Réessayer" to load the record again and "Se déconnecter" to leave.
 class AccountUnavailableView : public QWidget {
     Q_OBJECT
@@ -17,6 +18,13 @@ signals:
     void retryRequested();
     void signOutRequested();
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    void retranslate();
+
+    QLabel* m_text;
     QPushButton* m_retry;
+    QPushButton* m_signOut;
 };

@@ -2,6 +2,8 @@
 
 #include "app/ui/startup/corvane_desktop_app.h"
 #include "app/core/services/backend_services.h"
+#include "app/core/services/translate.h"
+#include "app/ui/theme/app_logo.h"
 #include "app/ui/theme/app_theme.h"
 #include "platform/appcheck/app_check.h"
 #include "platform/async/cloud_error.h"
@@ -42,7 +44,9 @@ QCoro::Task<> activateAppCheck() {
 // Size, minimum size, centring and title now; showing and focusing once the event loop runs,
 // so the root view starts building meanwhile.
 void prepareWindow(QMainWindow* window) {
-    window->setWindowTitle(QStringLiteral("Corvane Desktop"));
+    window->setWindowTitle(i18n::tr("app_window_title"));
+    window->setWindowIcon(appLogoIcon());
+    QApplication::setWindowIcon(appLogoIcon());
     window->resize(1280, 800);
     window->setMinimumSize(1024, 700);
     if (const QScreen* screen = window->screen()) {
@@ -74,7 +78,8 @@ QCoro::Task<bool> startApplication(QMainWindow* window) {
                                      .arg(QString::fromUtf8(e.what()));
         co_return false;
     }
-    co_await activateAppCheck();
+    QCoro::Task<> activation = activateAppCheck();
+    co_await std::move(activation);
     if (!self) co_return false;
     if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) applyTheme(*app);
     prepareWindow(window);

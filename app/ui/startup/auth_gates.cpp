@@ -8,9 +8,12 @@
 #include "app/ui/shell/sign_out.h"
 #include "app/ui/kit/error_view.h"
 #include "app/ui/kit/loading_view.h"
+#include "app/core/services/translate.h"
+#include "platform/async/detach.h"
 #include "platform/async/post.h"
 #include "platform/state/container.h"
 
+#include <QEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -55,7 +58,7 @@ UserTypeGate::UserTypeGate(state::Container& container, QWidget* parent)
             return;
         }
         if (record.hasError()) {
-            m_slot->show(UserLoadFailed, [] { return new ErrorView(QStringLiteral("Erreur de chargement.")); });
+            m_slot->show(UserLoadFailed, [] { return new ErrorView(i18n::tr("common_loading_error")); });
             return;
         }
         const std::optional<UserModel>& user = record.value();
@@ -72,13 +75,19 @@ UserTypeGate::UserTypeGate(state::Container& container, QWidget* parent)
         } else if (user->userType() == UserType::owner) {
             m_slot->show(UserOwner, [&container] { return new DesktopShell(container); });
         } else {
-            m_slot->show(UserRefused, [&container] { return new LoginScreen(container, ownersOnlyMessage); });
+            m_slot->show(UserRefused, [&container] { return new LoginScreen(container, ownersOnlyMessageKey); });
             // After this frame, never inside it: the account leaves, and once the identity state
             // reports it the authentication gate shows a plain sign-in screen.
             std::shared_ptr<AuthService> service = container.read(authServiceProvider);
-            async::post([service] { signOutQuietly(service); });
+            async::post([service] { async::detach(signOutQuietly(service), QStringLiteral("Signing out")); });
         }
     });
 }
 
 QWidget* UserTypeGate::view() const { return m_slot->view(); }
+
+void UserTypeGate::changeEvent(QEvent* event) {
+    auto* failed = qobject_cast<ErrorView*>(m_slot->view());
+    if (event->type() == QEvent::LanguageChange && failed) failed->setMessage(i18n::tr("common_loading_error"));
+    QWidget::changeEvent(event);
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/services/translate.h"
 #include "platform/state/watcher.h"
 
 #include <QWidget>
@@ -26,10 +27,14 @@ private:
 class UserTypeGate : public QWidget {
     Q_OBJECT
 public:
-    static inline const QString ownersOnlyMessage = QStringLiteral("Accès réservé aux propriétaires de salon.");
+    // The sign-in screen's message to an account that is not an owner's.
+    static constexpr const char* ownersOnlyMessageKey = i18n::key("login_owners_only");
 
     explicit UserTypeGate(state::Container& container, QWidget* parent = nullptr);
     QWidget* view() const;
+
+protected:
+    void changeEvent(QEvent* event) override;
 
 private:
     state::Watcher m_watch;

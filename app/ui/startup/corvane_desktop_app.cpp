@@ -7,6 +7,7 @@
 #include "app/core/services/app_localizations.h"
 #include "app/core/services/version_service.h"
 #include "app/ui/kit/loading_view.h"
+#include "platform/async/detach.h"
 #include "platform/state/container.h"
 
 #include <QApplication>
@@ -30,7 +31,7 @@ CorvaneDesktopApp::CorvaneDesktopApp(state::Container& container, QWidget* paren
     m_slot->show(RootSpinner, [] { return new LoadingView; });
 
     m_watch.watch(localeProvider, [this](const QString& code) { applyLanguage(code); });
-    checkVersion();
+    async::detach(checkVersion(), QStringLiteral("Checking the version"));
 }
 
 QWidget* CorvaneDesktopApp::view() const { return m_slot->view(); }

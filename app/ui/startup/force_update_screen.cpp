@@ -1,7 +1,7 @@
 #include "app/ui/startup/force_update_screen.h"
 
 #include "app/ui/kit/material_icon.h"
-#include "app/core/services/app_localizations.h"
+#include "app/core/services/translate.h"
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
 #include "app/ui/theme/style_roles.h"
@@ -76,13 +76,9 @@ QUrl ForceUpdateScreen::downloadUrl() {
 void ForceUpdateScreen::openDownload() { openUrl(downloadUrl()); }
 
 void ForceUpdateScreen::retranslate() {
-    m_title->setText(AppLocalizations::text(QStringLiteral("force_update_title"), QStringLiteral("Mise a jour requise")));
-    m_message->setText(AppLocalizations::text(
-        QStringLiteral("force_update_message"),
-        QStringLiteral("Une nouvelle version de Corvane Desktop est disponible. Veuillez telecharger la derniere "
-                       "version pour continuer.")));
-    m_button->setText(
-        AppLocalizations::text(QStringLiteral("force_update_button"), QStringLiteral("Telecharger la mise a jour")));
+    m_title->setText(i18n::tr("force_update_title"));
+    m_message->setText(i18n::tr("force_update_message"));
+    m_button->setText(i18n::tr("force_update_button"));
 }
 
 void ForceUpdateScreen::changeEvent(QEvent* event) {

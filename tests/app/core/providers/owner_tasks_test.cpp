@@ -231,15 +231,15 @@ TEST_F(OwnerTasksTest, DismissingWritesTheNameOnceAndTheTaskGoes) {
     putSalon();
     signIn();
     ASSERT_TRUE(setupKeys().contains(SetupTaskKey::team));
-    runTask(dismissSetupTask("s1", SetupTaskKey::team));
-    runTask(dismissSetupTask("s1", SetupTaskKey::team));
+    runTask(DatabaseService().dismissSetupTask("s1", SetupTaskKey::team));
+    runTask(DatabaseService().dismissSetupTask("s1", SetupTaskKey::team));
     EXPECT_EQ(get("salons/s1")["dismissedSetupTasks"], firestore::Value(Array{"team"}));
     EXPECT_TRUE(waitUntil([&] {
         for (const SetupTask& t : container.read(setupTasksProvider))
             if (t.key() == SetupTaskKey::team) return false;
         return true;
     }));
-    EXPECT_THROW(runTask(dismissSetupTask("missing", SetupTaskKey::team)), async::CloudError);
+    EXPECT_THROW(runTask(DatabaseService().dismissSetupTask("missing", SetupTaskKey::team)), async::CloudError);
 }
 
 TEST(SetupTaskConstants, OneTaskPerKeyWithItsOrderNumber) {

@@ -42,17 +42,6 @@ TEST_F(AppLocalizationsTest, LoadsTheLanguageFile) {
     EXPECT_EQ(en->tr(QStringLiteral("no_such_key")), std::nullopt);
 }
 
-TEST_F(AppLocalizationsTest, MissingKeyGivesTheCallersFrenchText) {
-    EXPECT_EQ(AppLocalizations::text(QStringLiteral("common_save"), QStringLiteral("Enregistrer!")),
-              QStringLiteral("Enregistrer!"))
-        << "no language loaded yet";
-    AppLocalizations::setCurrent(AppLocalizationsDelegate::load(QStringLiteral("es")));
-    EXPECT_EQ(AppLocalizations::text(QStringLiteral("common_save"), QStringLiteral("Enregistrer")),
-              QStringLiteral("Guardar"));
-    EXPECT_EQ(AppLocalizations::text(QStringLiteral("dashboard_unknown"), QStringLiteral("Bonjour")),
-              QStringLiteral("Bonjour"));
-}
-
 TEST_F(AppLocalizationsTest, OnlyTheFourLanguagesAreLoaded) {
     for (const QString& code : {QStringLiteral("fr"), QStringLiteral("en"), QStringLiteral("ar"),
                                QStringLiteral("es")})

@@ -1,4 +1,4 @@
-// The appointment tile and the appointment detail dialog: what they show, and the status and
+// The appointment statuses and the appointment detail dialog: what they show, and the status and
 // member changes written from the dialog and seen again through the live appointment list.
 
 #include "app/core/providers/appointments_providers.h"
@@ -6,7 +6,6 @@
 #include "app/core/utils/currency_helper.h"
 #include "app/ui/appointments/appointment_detail_dialog.h"
 #include "app/ui/appointments/appointment_status.h"
-#include "app/ui/appointments/appointment_tile.h"
 #include "app/ui/kit/dialog_overlay.h"
 #include "app/ui/dashboard/dashboard_world.h"
 
@@ -29,12 +28,6 @@ QString labelText(QWidget* root, const QString& name) {
 
 class AppointmentViewsTest : public DashboardWorld {
 protected:
-    AppointmentTile* tile(const AppointmentModel& a, std::function<void()> onTap = {}) {
-        auto* t = new AppointmentTile(container, a, std::move(onTap), central());
-        t->setGeometry(0, 0, 900, 64);
-        t->show();
-        return t;
-    }
     // The appointment as the live range list holds it, once it satisfies pred.
     template <class F>
     AppointmentModel listed(const QString& id, F pred) {
@@ -96,81 +89,6 @@ TEST_F(AppointmentViewsTest, StatusesHaveTheirLabelsAndColoursAndOthersShowAsSto
     }
 }
 
-TEST_F(AppointmentViewsTest, TileShowsTimeClientServicePhoneMemberPriceAndBadges) {
-    openSalon({{"currency", "EUR"}});
-    auto f = appointment("a1", kAt, "completed", 80);
-    f.clientName = "Salma";
-    f.clientPhone = "+212600000001";
-    f.assignedMemberName = "Amina";
-    f.paymentStatus = "deposit_paid";
-    AppointmentTile* t = tile(AppointmentModel(f));
-    EXPECT_EQ(t->objectName(), "tile-a1");
-    EXPECT_EQ(labelText(t, "tileTime"), "14:30");
-    EXPECT_EQ(labelText(t, "tileClient"), "Salma");
-    EXPECT_EQ(labelText(t, "tileSubtitle"), "Coupe  •  +212600000001");
-    EXPECT_EQ(labelText(t, "tileMember"), "Amina");
-    EXPECT_EQ(labelText(t, "tilePrice"), CurrencyHelper::format(80, "EUR"));
-    // A deposit without an amount shows 0 in the salon's currency.
-    EXPECT_EQ(labelText(t, "paymentBadge"), "Acompte " + CurrencyHelper::format(0, "EUR"));
-    EXPECT_EQ(labelText(t, "statusBadge"), "Terminé");
-
-    // A later state of the same appointment: paid, unassigned, unknown status.
-    f.paymentStatus = "paid";
-    f.assignedMemberName.reset();
-    f.status = "no_show";
-    t->setAppointment(AppointmentModel(f));
-    drainEvents();
-    EXPECT_EQ(labelText(t, "paymentBadge"), "Payé");
-    EXPECT_EQ(labelText(t, "tileMember"), QString());
-    EXPECT_EQ(labelText(t, "statusBadge"), "no_show");
-    EXPECT_EQ(t->findChildren<QLabel*>("statusBadge").size(), 1);
-
-    f.paymentStatus = "refunded";
-    t->setAppointment(AppointmentModel(f));
-    EXPECT_EQ(t->findChild<QLabel*>("paymentBadge"), nullptr);
-}
-
-TEST_F(AppointmentViewsTest, TileWithoutSalonOrNameShowsMadAndClient) {
-    AppointmentTile* t = tile(AppointmentModel(appointment("a1", kAt, "upcoming", 150)));
-    EXPECT_EQ(labelText(t, "tileClient"), "Client");
-    EXPECT_EQ(labelText(t, "tilePrice"), CurrencyHelper::format(150, "MAD"));
-    EXPECT_EQ(labelText(t, "tileSubtitle"), "Coupe");
-}
-
-TEST_F(AppointmentViewsTest, TileLooksUpTheClientsPhoneOnlyForRegisteredClients) {
-    put("users/u1", {{"whatsapp", "  +212611111111 "}, {"phone", "0522"}});
-    put("users/u2", {{"phone", "+212622222222"}});
-    const struct {
-        QString clientId;
-        QString shown;
-    } cases[] = {
-        {"u1", "Coupe  •  +212611111111"},
-        {"u2", "Coupe  •  +212622222222"},
-        {"walk-in", "Coupe"},
-        {"", "Coupe"},
-        {"nobody", "Coupe"},
-    };
-    for (const auto& c : cases) {
-        auto f = appointment("a-" + c.clientId, kAt);
-        f.clientId = c.clientId;
-        AppointmentTile* t = tile(AppointmentModel(f));
-        EXPECT_EQ(labelText(t, "tileSubtitle"), "Coupe") << "no phone before the lookup";
-        waitUntil([&] { return labelText(t, "tileSubtitle") == c.shown; });
-        EXPECT_EQ(labelText(t, "tileSubtitle"), c.shown) << c.clientId.toStdString();
-        delete t;
-    }
-}
-
-TEST_F(AppointmentViewsTest, TileCallsItsTapActionOnlyWhenGivenOne) {
-    int taps = 0;
-    AppointmentTile* tappable = tile(AppointmentModel(appointment("a1", kAt)), [&] { ++taps; });
-    QTest::mouseClick(tappable, Qt::LeftButton);
-    EXPECT_EQ(taps, 1);
-    AppointmentTile* plain = tile(AppointmentModel(appointment("a2", kAt)));
-    QTest::mouseClick(plain, Qt::LeftButton);
-    EXPECT_EQ(taps, 1);
-}
-
 TEST_F(AppointmentViewsTest, DetailShowsTheAppointmentsRows) {
     openSalon({{"currency", "EUR"}});
     auto f = appointment("a1", kAt, "upcoming", 45);
@@ -203,6 +121,7 @@ TEST_F(AppointmentViewsTest, DetailShowsTheAppointmentsRows) {
 }
 
 TEST_F(AppointmentViewsTest, DetailOffersTheStatusChangesTheStatusAllows) {
+    window.resize(1024, 700);
     const struct {
         QString status;
         QStringList offered;
@@ -215,6 +134,9 @@ TEST_F(AppointmentViewsTest, DetailOffersTheStatusChangesTheStatusAllows) {
     for (const auto& c : cases) {
         AppointmentDetailBody* body = openDetail(AppointmentModel(appointment("a1", kAt, c.status)));
         EXPECT_EQ(buttons(body), c.offered) << c.status.toStdString();
+        // As tall as they are made, in a dialog of the window's least size too.
+        for (const QPushButton* button : body->findChildren<QPushButton*>())
+            EXPECT_EQ(button->height(), 44) << button->objectName().toStdString();
         closeDialog();
     }
 }

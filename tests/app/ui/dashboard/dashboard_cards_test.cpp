@@ -1,9 +1,11 @@
-// The dashboard's set-up and task cards: their lines from the live lists, the sections they
-// lead to, dismissing a set-up task, and the collapsed state kept in the preferences.
+// The dashboard's set-up and task cards, on their screen: their lines from the live lists, the
+// sections they lead to, dismissing a set-up task, and the collapsed state kept in the
+// preferences.
 
 #include "app/core/providers/desktop_nav_provider.h"
 #include "app/core/providers/owner_tasks_providers.h"
 #include "app/core/services/app_localizations.h"
+#include "app/ui/dashboard/dashboard_screen.h"
 #include "app/ui/dashboard/owner_setup_card.h"
 #include "app/ui/dashboard/owner_tasks_card.h"
 #include "dashboard_world.h"
@@ -24,11 +26,18 @@ QString textOf(QWidget* root, const QString& name) {
 
 class DashboardCardsTest : public DashboardWorld {
 protected:
+    // The card as the dashboard shows it.
     template <class Card>
     Card* makeCard() {
-        auto* card = new Card(container, central());
-        card->setGeometry(0, 0, 900, 700);
-        return card;
+        auto* screen = new DashboardScreen(container, central());
+        screen->setGeometry(0, 0, 1000, 700);
+        screen->show();
+        return screen->findChild<Card*>();
+    }
+    static DashboardScreen* screenOf(QWidget* card) {
+        QWidget* w = card;
+        while (w && !qobject_cast<DashboardScreen*>(w)) w = w->parentWidget();
+        return qobject_cast<DashboardScreen*>(w);
     }
     void putConversation(const QString& id, int unread) {
         put("conversations/" + id, {{"ownerId", "s1"}, {"unreadByOwner", unread}, {"lastMessageAt", utc(2026, 1, 14)}});
@@ -172,8 +181,8 @@ TEST_F(DashboardCardsTest, CollapsingIsRememberedPerCard) {
     EXPECT_EQ(preferences.getBool("ownerSetupCollapsed"), std::nullopt);
 
     // The next sign-in builds new cards: the task card starts collapsed, the set-up card not.
-    delete setup;
-    delete tasks;
+    delete screenOf(setup);
+    delete screenOf(tasks);
     setup = makeCard<OwnerSetupCard>();
     tasks = makeCard<OwnerTasksCard>();
     EXPECT_TRUE(tasks->isCollapsed());

@@ -8,23 +8,40 @@
 #include "app/core/utils/currency_helper.h"
 #include "app/ui/appointments/appointment_detail_dialog.h"
 #include "app/ui/appointments/appointment_tile.h"
+#include "app/ui/kit/full_height_list_view.h"
 #include "app/ui/kit/stat_card.h"
 #include "dashboard_world.h"
 #include "support/device_zone.h"
 
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QSignalSpy>
 
 using namespace dashboard_testing;
 using firestore::Map;
 
 namespace {
 
-QStringList ids(const QList<AppointmentTile*>& tiles) {
+QStringList ids(const DashboardScreen* s) {
     QStringList out;
-    for (const AppointmentTile* t : tiles) out << t->appointment().id();
+    for (const AppointmentModel& a : s->todayRows().records()) out << a.id();
     return out;
 }
+
+// Paints of a widget, by the region each one covered.
+class PaintRecorder : public QObject {
+public:
+    explicit PaintRecorder(QWidget* widget) { widget->installEventFilter(this); }
+    QList<QRegion> regions;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) regions << static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+};
 
 class DashboardScreenTest : public DashboardWorld {
 protected:
@@ -41,6 +58,13 @@ protected:
         return screen;
     }
     StatCard* card(DashboardScreen* s, const char* name) { return s->findChild<StatCard*>(name); }
+    // What a row of today's list paints.
+    static AppointmentTileDelegate::Layout tileAt(DashboardScreen* s, int row) {
+        QStyleOptionViewItem option;
+        option.initFrom(s->todayList()->viewport());
+        option.rect = s->todayList()->visualRect(s->todayRows().index(row));
+        return s->todayTiles()->layout(option, s->todayRows().at(row));
+    }
     QString label(QWidget* root, const char* name) {
         auto* l = root->findChild<QLabel*>(name);
         return l ? l->text() : QString();
@@ -91,7 +115,7 @@ TEST_F(DashboardScreenTest, FiguresAndListsFollowTheSalonsDateWhereTheDevicesDif
     openSalon({{"timezone", "Asia/Tokyo"}});
     DashboardScreen* s = open();
     settle([&] {
-        return ids(s->todayTiles()).size() == 3 && card(s, "statMonth")->subtitle() == "4 prestations" &&
+        return ids(s).size() == 3 && card(s, "statMonth")->subtitle() == "4 prestations" &&
                label(s, "dashboardGreeting") == "Bonjour, Salma Idrissi";
     });
 
@@ -101,8 +125,8 @@ TEST_F(DashboardScreenTest, FiguresAndListsFollowTheSalonsDateWhereTheDevicesDif
     EXPECT_TRUE(s->findChild<QWidget*>("salonChip")->isVisible());
 
     // Today is Tokyo's 16th: every status listed, earliest first; the device's 15th is not today.
-    EXPECT_EQ(ids(s->todayTiles()), (QStringList{"cancelledToday", "upcomingToday", "doneToday"}));
-    EXPECT_EQ(s->todayTiles()[0]->objectName(), "tile-cancelledToday");
+    EXPECT_EQ(ids(s), (QStringList{"cancelledToday", "upcomingToday", "doneToday"}));
+    EXPECT_TRUE(s->todayList()->isVisible());
     EXPECT_FALSE(s->findChild<QLabel*>("noToday")->isVisible());
 
     EXPECT_EQ(card(s, "statToday")->title(), "RDV aujourd'hui");
@@ -132,7 +156,8 @@ TEST_F(DashboardScreenTest, WithoutASalonEverythingIsEmptyInMad) {
     EXPECT_EQ(card(s, "statMonth")->value(), CurrencyHelper::format(0, "MAD"));
     EXPECT_EQ(card(s, "statWeek")->value(), "0 RDV");
     EXPECT_EQ(card(s, "statWeek")->subtitle(), CurrencyHelper::format(0, "MAD") + " de CA");
-    EXPECT_TRUE(s->todayTiles().isEmpty());
+    EXPECT_TRUE(ids(s).isEmpty());
+    EXPECT_FALSE(s->todayList()->isVisible());
     EXPECT_TRUE(s->findChild<QLabel*>("noToday")->isVisible());
     EXPECT_EQ(label(s, "noToday"), "Aucun rendez-vous aujourd'hui");
     // The default zone (Casablanca, UTC+1): 21:00 on Thursday the 15th, today's row last.
@@ -166,34 +191,68 @@ TEST_F(DashboardScreenTest, TheChipIsGreyWhileTheSalonHasNoOpeningHours) {
     EXPECT_TRUE(chip->styleSheet().contains(AppColors::hover.name()));
 }
 
-TEST_F(DashboardScreenTest, LiveChangesReachTheFiguresAndTilesKeepTheirAppointment) {
+TEST_F(DashboardScreenTest, LiveChangesReachTheFiguresAndRowsKeepTheirAppointment) {
     openSalon({{"timezone", "Asia/Tokyo"}});
     book(appointment("a1", utcTime(2026, 1, 16, 9)));
     DashboardScreen* s = open();
-    settle([&] { return s->todayTiles().size() == 1; });
-    AppointmentTile* first = s->todayTiles()[0];
+    settle([&] { return ids(s).size() == 1; });
+    const QPersistentModelIndex first = s->todayRows().index(0);
 
     book(appointment("a0", utcTime(2026, 1, 16, 7)));
-    settle([&] { return s->todayTiles().size() == 2; });
-    EXPECT_EQ(ids(s->todayTiles()), (QStringList{"a0", "a1"}));
-    EXPECT_EQ(s->todayTiles()[1], first);  // the same tile, moved down
+    settle([&] { return ids(s).size() == 2; });
+    EXPECT_EQ(ids(s), (QStringList{"a0", "a1"}));
+    EXPECT_EQ(first.row(), 1);  // the same row, moved down
     EXPECT_EQ(card(s, "statToday")->value(), "2");
 
     // A status written from the detail dialog comes back through the live list.
-    showAppointmentDetailDialog(s, container, first->appointment());
+    showAppointmentDetailDialog(s, container, s->todayRows().at(1));
     drainEvents();
     QTest::mouseClick(central()->findChild<QPushButton*>("markCompleted"), Qt::LeftButton);
-    settle([&] { return first->appointment().status() == "completed"; });
-    EXPECT_EQ(first->findChild<QLabel*>("statusBadge")->text(), "Terminé");
+    settle([&] { return s->todayRows().at(1).status() == "completed"; });
+    EXPECT_EQ(tileAt(s, 1).statusText, "Terminé");
     EXPECT_EQ(card(s, "statWeek")->subtitle(), CurrencyHelper::format(100, "MAD") + " de CA");
     // The month's figures are read once per salon value: they move when the salon changes.
     EXPECT_EQ(card(s, "statMonth")->subtitle(), "0 prestations");
-    update("salons/s1", {{"name", "Salon Nour Ginza"}});
+    update("salons/s1", {{"name", "Salon Nour Ginza"}, {"currency", "EUR"}});
     settle([&] { return card(s, "statMonth")->subtitle() == "1 prestations"; });
     EXPECT_EQ(card(s, "statMonth")->subtitle(), "1 prestations");
-    EXPECT_EQ(card(s, "statMonth")->value(), CurrencyHelper::format(100, "MAD"));
+    EXPECT_EQ(card(s, "statMonth")->value(), CurrencyHelper::format(100, "EUR"));
     EXPECT_EQ(label(s, "salonChipName"), "Salon Nour Ginza");
-    EXPECT_EQ(s->todayTiles()[1], first);
+    EXPECT_EQ(tileAt(s, 1).priceText, CurrencyHelper::format(100, "EUR"));
+    EXPECT_EQ(first.row(), 1);
+}
+
+TEST_F(DashboardScreenTest, AChangeOfOneAppointmentRepaintsOnlyItsRow) {
+    openSalon({{"timezone", "Asia/Tokyo"}});
+    book(appointment("a1", utcTime(2026, 1, 16, 9)));
+    book(appointment("a2", utcTime(2026, 1, 16, 10)));
+    book(appointment("a3", utcTime(2026, 1, 16, 11)));
+    DashboardScreen* s = open();
+    settle([&] { return ids(s).size() == 3; });
+    FullHeightListView* list = s->todayList();
+    s->findChild<QScrollArea*>()->ensureWidgetVisible(list);  // below the set-up card
+    drainEvents();
+
+    const QAbstractItemModel* rows = list->model();
+    QSignalSpy reset(rows, &QAbstractItemModel::modelReset);
+    QSignalSpy inserted(rows, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(rows, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy changed(rows, &QAbstractItemModel::dataChanged);
+    PaintRecorder paints(list->viewport());
+    runTask(DatabaseService().updateAppointmentStatus("a2", "completed"));
+    settle([&] { return s->todayRows().at(1).status() == "completed" && !paints.regions.isEmpty(); });
+
+    EXPECT_EQ(reset.size(), 0);
+    EXPECT_EQ(inserted.size(), 0);
+    EXPECT_EQ(removed.size(), 0);
+    ASSERT_EQ(changed.size(), 1);
+    EXPECT_EQ(changed.at(0).at(0).toModelIndex().row(), 1);
+    EXPECT_EQ(changed.at(0).at(1).toModelIndex().row(), 1);
+    // Only the changed row is painted again, and it shows the new status.
+    const QRect second = list->visualRect(rows->index(1, 0));
+    ASSERT_FALSE(paints.regions.isEmpty());
+    for (const QRegion& painted : paints.regions) EXPECT_TRUE(QRegion(second).contains(painted.boundingRect()));
+    EXPECT_EQ(tileAt(s, 1).statusText, "Terminé");
 }
 
 TEST_F(DashboardScreenTest, LeftOpenOvernightItMovesToTheNewDayOnlyWithTheNextChange) {
@@ -207,7 +266,7 @@ TEST_F(DashboardScreenTest, LeftOpenOvernightItMovesToTheNewDayOnlyWithTheNextCh
     EXPECT_EQ(week(s).back().day, lastRow);
 
     book(appointment("a1", utcTime(2026, 1, 17, 9)));  // the salon's new today
-    settle([&] { return s->todayTiles().size() == 1; });
+    settle([&] { return ids(s).size() == 1; });
     EXPECT_EQ(label(s, "dashboardDate"), QLocale().toString(QDate(2026, 1, 16), "dddd d MMMM yyyy"));
     EXPECT_EQ(week(s).back().day, "Sam");
 }

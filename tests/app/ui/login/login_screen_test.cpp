@@ -1,3 +1,4 @@
+#include "app/core/services/app_localizations.h"
 #include "app/ui/login/login_screen.h"
 #include "app/ui/kit/dialog_overlay.h"
 #include "app/ui/kit/floating_message.h"
@@ -16,9 +17,27 @@ using namespace screens_testing;
 
 class LoginScreenTest : public ::testing::Test, public ScreenWorld {
 protected:
-    void open(std::optional<QString> message = std::nullopt) {
-        window.setCentralWidget(screen = new LoginScreen(container, message));
+    void open(const char* messageKey = nullptr) {
+        window.setCentralWidget(screen = new LoginScreen(container, messageKey));
         ASSERT_TRUE(showWindow());
+    }
+    static void useLanguage(const char* code) {
+        AppLocalizations::setCurrent(AppLocalizationsDelegate::load(QString::fromLatin1(code)));
+        QApplication::setLayoutDirection(QByteArray(code) == "ar" ? Qt::RightToLeft : Qt::LeftToRight);
+    }
+    // The first and last columns holding ink (text, icons) inside a widget's border.
+    static std::pair<int, int> inkColumns(QWidget* w) {
+        const QImage image = w->grab().toImage();
+        constexpr int inset = 4;
+        int first = -1, last = -1;
+        for (int x = inset; x < image.width() - inset; ++x)
+            for (int y = inset; y < image.height() - inset; ++y)
+                if (qGray(image.pixel(x, y)) < 200) {
+                    if (first < 0) first = x;
+                    last = x;
+                    break;
+                }
+        return {first, last};
     }
     QLineEdit* email() const { return screen->findChild<QLineEdit*>(QStringLiteral("loginEmail")); }
     QLineEdit* password() const { return screen->findChild<QLineEdit*>(QStringLiteral("loginPassword")); }
@@ -136,7 +155,7 @@ TEST_F(LoginScreenTest, TheButtonWaitsWhileAnAttemptRunsAndReturnStartsOne) {
 }
 
 TEST_F(LoginScreenTest, TheInitialMessageStaysUntilTheNextAttempt) {
-    open(QStringLiteral("Accès réservé aux propriétaires de salon."));
+    open("login_owners_only");
     EXPECT_EQ(shownError(), QStringLiteral("Accès réservé aux propriétaires de salon."));
     submit(auth_testing::kEmail, auth_testing::kPassword);
     EXPECT_EQ(shownError(), QString());
@@ -153,23 +172,36 @@ TEST_F(LoginScreenTest, ThePasswordIsHiddenUntilTheEyeIsPressed) {
     EXPECT_EQ(password()->echoMode(), QLineEdit::Password);
 }
 
-// The screen's texts are French in every language: in an Arabic window its links look exactly as
-// in a French one ("Mot de passe oublié ?" keeps its question mark at the end), while the
-// mirrored layout puts the forgot-password link at the trailing end, now the left.
-TEST_F(LoginScreenTest, InAnArabicWindowTheFrenchLinksReadAsInFrench) {
-    const char* links[] = {"loginForgot", "loginCreateAccount"};
-    open();
-    std::vector<QImage> leftToRight;
-    for (const char* name : links) leftToRight.push_back(button(name)->grab().toImage());
-
-    QApplication::setLayoutDirection(Qt::RightToLeft);
+// In Arabic the whole form is mirrored: the labels and the hints of the fields start at the
+// right like the fields' icons, and the forgot-password link sits at the trailing end, the left.
+TEST_F(LoginScreenTest, InArabicLabelsAndHintsFollowTheMirroredLayout) {
+    useLanguage("ar");
     open();
     drainEvents();  // the new screen's layout settles in the window already shown
-    for (size_t i = 0; i < std::size(links); ++i)
-        EXPECT_TRUE(button(links[i])->grab().toImage() == leftToRight[i]) << links[i] << " reads differently";
+    auto* label = screen->findChild<QLabel*>(QStringLiteral("loginEmailLabel"));
+    EXPECT_EQ(label->text(), QStringLiteral("البريد الإلكتروني"));
+    EXPECT_GE(inkColumns(label).second, label->width() - 8) << "the label ends at the right";
+    // An empty field shows its hint at the right, beside the field's icon, though an e-mail
+    // address reads left to right.
+    EXPECT_EQ(email()->placeholderText(), QStringLiteral("example@salon.com"));
+    const auto [hintStart, hintEnd] = inkColumns(email());
+    EXPECT_GT(hintStart, email()->width() / 2) << "the hint and the icon sit in the right half";
     const QRect field(email()->mapTo(&window, QPoint()), email()->size());
     const QRect forgot(button("loginForgot")->mapTo(&window, QPoint()), button("loginForgot")->size());
     EXPECT_EQ(forgot.left(), field.left());
+}
+
+TEST_F(LoginScreenTest, ALanguageChangeRelabelsTheShownScreenAndItsError) {
+    open();
+    submit(QString(), QString());
+    ASSERT_EQ(shownError(), QStringLiteral("Veuillez remplir tous les champs."));
+    useLanguage("en");
+    QEvent change(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(&window, &change);
+    EXPECT_EQ(screen->findChild<QLabel*>(QStringLiteral("loginWelcome"))->text(), QStringLiteral("Welcome"));
+    EXPECT_EQ(button("loginSubmit")->text(), QStringLiteral("Sign in"));
+    EXPECT_EQ(email()->placeholderText(), QStringLiteral("example@salon.com"));
+    EXPECT_EQ(shownError(), QStringLiteral("Please fill in all fields."));
 }
 
 TEST_F(LoginScreenTest, ForgotPasswordSendsOnlyForAnAddressAndConfirms) {

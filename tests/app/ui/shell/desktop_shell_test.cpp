@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMainWindow>
+#include <QScrollArea>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -63,6 +64,22 @@ TEST_F(DesktopShellTest, AppliesAndClearsEveryRequestFrom0To14) {
     request(11);
     EXPECT_EQ(shell->selectedSection(), 11);
     EXPECT_EQ(pendingRequest(), std::nullopt);
+}
+
+TEST_F(DesktopShellTest, TheSidebarScrollsToASectionAskedForBelowItsFold) {
+    QScrollArea* list = shell->sidebar()->list();
+    const auto inView = [&](QWidget* entry) {
+        const int top = entry->mapTo(list->viewport(), QPoint()).y();
+        return top >= 0 && top + entry->height() <= list->viewport()->height();
+    };
+    SidebarEntry* messages = shell->sidebar()->item(11);
+    ASSERT_FALSE(inView(messages)) << "at 1280x800 the messages entry starts below the list's fold";
+    request(11);  // as a dashboard card does
+    drainEvents();
+    EXPECT_TRUE(inView(messages));
+    request(0);
+    drainEvents();
+    EXPECT_TRUE(inView(shell->sidebar()->item(0)));
 }
 
 TEST_F(DesktopShellTest, IgnoresRequestsOutside0To14AndLeavesThem) {

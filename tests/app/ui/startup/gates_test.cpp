@@ -107,7 +107,7 @@ TEST_F(GatesTest, AnotherAccountTypeIsToldAndSignedOut) {
     start();
     // The message is on screen before the sign-out has happened.
     ASSERT_TRUE(QTest::qWaitFor([this] { return shownAs<LoginScreen>() != nullptr; }, 10000));
-    EXPECT_EQ(shownAs<LoginScreen>()->errorText(), QStringLiteral("Accès réservé aux propriétaires de salon."));
+    EXPECT_EQ(shownAs<LoginScreen>()->errorText(), i18n::tr(UserTypeGate::ownersOnlyMessageKey));
     ASSERT_TRUE(QTest::qWaitFor([this] { return !signedIn(); }, 10000));
     settle();
     auto* plain = shownAs<LoginScreen>();
