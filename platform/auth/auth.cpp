@@ -25,6 +25,13 @@ bool sessionRejected(const CloudError& e) {
            e.code() == QLatin1String("user-disabled");
 }
 
+// What a failing credential store means to the user, and what to do about it. The store's own
+// words are left out: without a secret service they say nothing useful.
+const QString kStoreWarning =
+    u"⚠️ Auth: no secret service keeps the session, so you will sign in again at every start. "
+    u"To stay signed in, install and start a secret service (gnome-keyring, or KWallet on KDE) "
+    u"and unlock it when it asks."_s;
+
 CloudError noCurrentUser() {
     return CloudError(u"no-current-user"_s, u"no user is signed in"_s);
 }
@@ -48,8 +55,8 @@ QCoro::Task<> AuthCore::loadStoredSession() {
     std::optional<QString> token;
     try {
         token = co_await m_store->read(m_sessionKey);
-    } catch (const CloudError& e) {
-        warnStoreOnce(e);
+    } catch (const CloudError&) {
+        warnStoreOnce();
     }
     if (token) {
         bool rejected = false;
@@ -68,24 +75,23 @@ QCoro::Task<> AuthCore::loadStoredSession() {
 QCoro::Task<> AuthCore::keep(QString refreshToken) {
     try {
         co_await m_store->write(m_sessionKey, refreshToken);
-    } catch (const CloudError& e) {
-        warnStoreOnce(e);
+    } catch (const CloudError&) {
+        warnStoreOnce();
     }
 }
 
 QCoro::Task<> AuthCore::forget() {
     try {
         co_await m_store->remove(m_sessionKey);
-    } catch (const CloudError& e) {
-        warnStoreOnce(e);
+    } catch (const CloudError&) {
+        warnStoreOnce();
     }
 }
 
-void AuthCore::warnStoreOnce(const CloudError& e) {
+void AuthCore::warnStoreOnce() {
     if (m_warnedStore) return;
     m_warnedStore = true;
-    qWarning().noquote() << u"⚠️ Auth: no secret service, the session will not be kept (%1)"_s
-                                .arg(e.message());
+    qWarning().noquote() << kStoreWarning;
 }
 
 void AuthCore::setSession(std::optional<Session> session) {

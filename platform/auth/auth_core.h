@@ -42,7 +42,7 @@ private:
     void notify();
     User withBackPointer(User user) const;
     QString requireUid() const;
-    void warnStoreOnce(const async::CloudError& e);
+    void warnStoreOnce();
 
     std::shared_ptr<IdentityBackend> m_backend;
     std::shared_ptr<CredentialStore> m_store;

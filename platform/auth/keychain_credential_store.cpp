@@ -33,7 +33,11 @@ QCoro::Task<> run(QKeychain::Job* job) {
 }
 
 [[noreturn]] void fail(const QKeychain::Job& job) {
-    throw async::CloudError(QStringLiteral("keychain-error"), job.errorString());
+    // QtKeychain reports a session without any secret service as a backend it could not reach,
+    // or as an "other" error whose text says nothing ("Unknown error").
+    const bool noService = job.error() == QKeychain::NoBackendAvailable || job.error() == QKeychain::OtherError;
+    throw async::CloudError(QStringLiteral("keychain-error"),
+                            noService ? QStringLiteral("no secret service answered") : job.errorString());
 }
 
 }  // namespace

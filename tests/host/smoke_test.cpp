@@ -17,8 +17,10 @@ struct ProgramRun {
     QString stdErr;
 };
 
-// The environment of a user whose home, data, settings and caches are all in home. Messages of
-// Qt come out as "<type>|<category>|<message>" so that warnings can be told apart.
+// The environment of a user whose home, data, settings and caches are all in home, in a session
+// without a message bus, as on a build machine: whatever the machine runs, no secret service
+// answers. Messages of Qt come out as "<type>|<category>|<message>" so that warnings can be told
+// apart.
 QProcessEnvironment scratchEnvironment(const QTemporaryDir& home) {
     QDir(home.path()).mkpath(QStringLiteral("runtime"));
     QFile::setPermissions(home.filePath(QStringLiteral("runtime")),
@@ -29,6 +31,8 @@ QProcessEnvironment scratchEnvironment(const QTemporaryDir& home) {
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
     env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("runtime")));
+    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+               QStringLiteral("unix:path=") + home.filePath(QStringLiteral("runtime/no-bus")));
     env.remove(QStringLiteral("CORVANE_DATA_DIR"));
     env.remove(QStringLiteral("CORVANE_SETTINGS"));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -54,13 +58,20 @@ ProgramRun runProgram(const QString& path, const QStringList& args) {
     return runProgram(path, args, scratchEnvironment(home));
 }
 
-// Lines of stderr that are neither informational messages nor the offscreen platform's notes.
+// The one warning a session without a secret service earns: what it means and what to do.
+const QRegularExpression secretServiceWarning(
+    QStringLiteral(R"(^warning\|default\|⚠️ Auth: no secret service keeps the session, so you will sign in again at every start\. To stay signed in, install and start a secret service \(gnome-keyring, or KWallet on KDE\) and unlock it when it asks\.$)"));
+
+QStringList linesOf(const QString& stdErr) { return stdErr.split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
+
+// Lines of stderr that are neither informational messages, nor the offscreen platform's notes,
+// nor the secret-service warning.
 QStringList complaints(const QString& stdErr) {
     static const QRegularExpression harmless(
         QStringLiteral(R"(^(debug|info)\||^\w+\|qt\.qpa\.|^warning\|default\|This plugin does not support )"));
     QStringList found;
-    for (const QString& line : stdErr.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-        if (!harmless.match(line).hasMatch()) found << line;
+    for (const QString& line : linesOf(stdErr))
+        if (!harmless.match(line).hasMatch() && !secretServiceWarning.match(line).hasMatch()) found << line;
     return found;
 }
 
@@ -69,6 +80,31 @@ TEST(HostSmoke, StartsShowsItsWindowAndQuitsCleanly) {
     ASSERT_TRUE(run.finished) << "the program did not quit after showing its window";
     EXPECT_EQ(run.exitCode, 0) << run.stdErr.toStdString();
     EXPECT_EQ(complaints(run.stdErr), QStringList()) << run.stdErr.toStdString();
+    EXPECT_FALSE(run.stdErr.contains(QLatin1String("Unknown error"))) << run.stdErr.toStdString();
+}
+
+// Without a secret service the program runs, and says once what that means and what to do.
+TEST(HostSmoke, WithoutASecretServiceItSaysOnceWhatToInstall) {
+    QTemporaryDir home;
+    QProcess process;
+    process.setProcessEnvironment(scratchEnvironment(home));
+    process.start(program, QStringList());
+    QString stdErr;
+    for (int i = 0; i < 300 && !stdErr.contains(QLatin1String("secret service")); ++i) {
+        process.waitForReadyRead(100);
+        stdErr += QString::fromUtf8(process.readAllStandardError());
+    }
+    process.waitForReadyRead(500);  // a repeated warning would follow at once
+    process.terminate();
+    process.waitForFinished(10000);
+    stdErr += QString::fromUtf8(process.readAllStandardError());
+
+    QStringList warnings;
+    for (const QString& line : linesOf(stdErr))
+        if (line.contains(QLatin1String("secret service"))) warnings << line;
+    ASSERT_EQ(warnings.size(), 1) << stdErr.toStdString();
+    EXPECT_TRUE(secretServiceWarning.match(warnings[0]).hasMatch()) << warnings[0].toStdString();
+    EXPECT_FALSE(stdErr.contains(QLatin1String("Unknown error"))) << stdErr.toStdString();
 }
 
 // A second copy on the same data folder cannot open the store: it says so and ends, instead of

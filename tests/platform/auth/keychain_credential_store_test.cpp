@@ -29,6 +29,7 @@ TEST(KeychainCredentialStore, NeverFallsBackToAPlainFile) {
         EXPECT_EQ(runTask(store.read("session")), std::nullopt);
     } catch (const async::CloudError& e) {
         EXPECT_EQ(e.code(), "keychain-error");
+        EXPECT_FALSE(e.message().contains("Unknown error")) << e.message().toStdString();
         kept = false;
     }
     QDirIterator it(home.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);

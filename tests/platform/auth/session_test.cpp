@@ -135,7 +135,10 @@ TEST_F(AuthFixture, WithoutSecretServiceTheSessionIsNotKeptAndOneWarningIsPrinte
     signIn();
 
     ASSERT_EQ(warnings.lines().size(), 1) << warnings.lines().join("\n").toStdString();
-    EXPECT_TRUE(warnings.lines()[0].contains("session will not be kept"));
+    // It says what it means and what to do, without the store's own (empty) words.
+    EXPECT_TRUE(warnings.lines()[0].contains("sign in again at every start"));
+    EXPECT_TRUE(warnings.lines()[0].contains("install and start a secret service (gnome-keyring"));
+    EXPECT_FALSE(warnings.lines()[0].contains("no secret service answered"));
     EXPECT_FALSE(warnings.lines()[0].contains(token));
 
     store->setUnavailable(false);
