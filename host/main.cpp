@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -49,18 +50,26 @@ int main(int argc, char** argv) {
     channel::Registry registry;
     MainWindow window;
 
-    AppLoader loader(QCoreApplication::applicationDirPath());
-    if (!loader.load()) {
-        std::fprintf(stderr, "corvane_desktop: %s\n", qPrintable(loader.errorString()));
-        return 1;
-    }
     if (parser.isSet(quitAfterStart))
         QObject::connect(&window, &MainWindow::firstShown, &app, &QCoreApplication::quit, Qt::QueuedConnection);
 
-    loader.entryPoint()(&window, &registry);
-
-    // The application code creates the default cloud app during its start-up.
-    AppDelegate delegate(&cloudapp::CloudApp::defaultAppExists, [] { useOwnCredentialNamespace(); });
-    delegate.applicationDidFinishLaunching();
-    return app.exec();
+    AppLoader loader(QCoreApplication::applicationDirPath());
+    std::optional<AppDelegate> delegate;
+    if (loader.load()) {
+        loader.entryPoint()(&window, &registry);
+        // The application code creates the default cloud app during its start-up.
+        delegate.emplace(&cloudapp::CloudApp::defaultAppExists, [] { useOwnCredentialNamespace(); });
+        delegate->applicationDidFinishLaunching();
+    } else {
+        // Started from a desktop icon, a program that only writes to stderr seems not to start
+        // at all: the window says why. Without the application there are no translations, so
+        // the texts are in the application's first language.
+        std::fprintf(stderr, "corvane_desktop: %s\n", qPrintable(loader.errorString()));
+        window.showStartupFailure(QStringLiteral("Corvane Desktop ne peut pas démarrer"), loader.errorString(),
+                                  QStringLiteral("Une partie du programme manque ou est abîmée. Réinstallez "
+                                                 "Corvane Desktop, puis relancez-le."),
+                                  QStringLiteral("Quitter"));
+    }
+    const int status = app.exec();
+    return window.startupFailed() ? 1 : status;
 }

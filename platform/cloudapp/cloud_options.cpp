@@ -1,5 +1,7 @@
 #include "platform/cloudapp/cloud_options.h"
 
+#include "platform/async/cloud_error.h"
+
 #include <QDir>
 #include <QSettings>
 #include <QStandardPaths>
@@ -36,6 +38,18 @@ const Default kDefaults[] = {
 const char* const kBackendKey = "backend";
 const char* const kBackendDefault = "embedded";
 
+// An unknown name is refused rather than replaced by the embedded backend: a fresh embedded
+// store would look to the owner as if the data were gone.
+Backend backendNamed(const QString& name, const QString& settingsFile) {
+    if (name.isEmpty() || name.compare(QLatin1String("embedded"), Qt::CaseInsensitive) == 0)
+        return Backend::Embedded;
+    if (name.compare(QLatin1String("cloud"), Qt::CaseInsensitive) == 0) return Backend::Cloud;
+    throw async::CloudError(
+        QStringLiteral("invalid-argument"),
+        QStringLiteral("the settings file %1 names the backend \"%2\"; the accepted values are: embedded, cloud")
+            .arg(settingsFile, name));
+}
+
 }  // namespace
 
 QString backendName(Backend b) {
@@ -50,11 +64,7 @@ CloudOptions CloudOptions::fromSettings(QSettings& settings, const QString& data
     const QString backend =
         settings.value(QLatin1String(kBackendKey), QLatin1String(kBackendDefault)).toString();
     settings.endGroup();
-    // An unknown backend name falls back to the embedded one: the cloud is only ever chosen
-    // on purpose.
-    o.backend = backend.trimmed().compare(QLatin1String("cloud"), Qt::CaseInsensitive) == 0
-                    ? Backend::Cloud
-                    : Backend::Embedded;
+    o.backend = backendNamed(backend.trimmed(), settings.fileName());
     o.dataDir = dataDir;
     return o;
 }

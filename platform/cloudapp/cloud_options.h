@@ -37,7 +37,8 @@ struct CloudOptions {
 
     bool operator==(const CloudOptions&) const = default;
 
-    // Reads group "cloud" of the settings; every missing key takes its default.
+    // Reads group "cloud" of the settings; every missing key takes its default. A backend that
+    // is neither "embedded" nor "cloud" (in any letter case) fails with "invalid-argument".
     static CloudOptions fromSettings(QSettings& settings, const QString& dataDir);
     // The options of this machine: the settings file and the data folder below.
     static CloudOptions load();

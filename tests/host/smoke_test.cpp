@@ -129,6 +129,39 @@ TEST(HostSmoke, ASecondCopyOnTheSameDataEndsWithAClearFailure) {
     EXPECT_TRUE(second.stdErr.contains(QLatin1String("in use"))) << second.stdErr.toStdString();
 }
 
+// Whether the program is still running (its window open) a while after it started; it is
+// ended then.
+bool staysOpen(const QString& path, const QProcessEnvironment& env) {
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.start(path, QStringList());
+    const bool ended = process.waitForFinished(2000);
+    if (!ended) {
+        process.terminate();
+        if (!process.waitForFinished(10000)) process.kill();
+    }
+    return !ended;
+}
+
+// A misspelt backend in the settings file is refused, naming the accepted values, instead of
+// running on a fresh embedded store as if the data were gone.
+TEST(HostSmoke, AnUnknownBackendIsRefusedWithTheAcceptedValues) {
+    QTemporaryDir home;
+    const QProcessEnvironment env = scratchEnvironment(home);
+    QDir(home.path()).mkpath(QStringLiteral("config/Corvane"));
+    QFile settings(home.filePath(QStringLiteral("config/Corvane/corvane-desktop.ini")));
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write("[cloud]\nbackend=firebase\n");
+    settings.close();
+
+    const ProgramRun run = runProgram(program, {QStringLiteral("--quit-after-start")}, env);
+    ASSERT_TRUE(run.finished);
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_TRUE(run.stdErr.contains(QLatin1String("\"firebase\"; the accepted values are: embedded, cloud")))
+        << run.stdErr.toStdString();
+    EXPECT_FALSE(QFile::exists(home.filePath(QStringLiteral("data/Corvane/store")))) << "a fresh store was made";
+}
+
 TEST(HostSmoke, MissingApplicationLibraryIsAClearFailure) {
     QTemporaryDir dir;
     const QString copy = dir.filePath(QStringLiteral("corvane_desktop"));
@@ -138,6 +171,10 @@ TEST(HostSmoke, MissingApplicationLibraryIsAClearFailure) {
     EXPECT_NE(run.exitCode, 0);
     EXPECT_TRUE(run.stdErr.contains(QLatin1String("cannot load the application library"))) << run.stdErr.toStdString();
     EXPECT_TRUE(run.stdErr.contains(QLatin1String("libApp.so"))) << run.stdErr.toStdString();
+
+    // Started from a desktop icon, it shows why in its window instead of vanishing.
+    QTemporaryDir home;
+    EXPECT_TRUE(staysOpen(copy, scratchEnvironment(home)));
 }
 
 }  // namespace

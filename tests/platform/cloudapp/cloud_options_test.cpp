@@ -1,5 +1,7 @@
 #include "platform/cloudapp/cloud_options.h"
 
+#include "platform/async/cloud_error.h"
+
 #include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -60,16 +62,43 @@ TEST(CloudOptions, FileValuesOverrideOnlyTheirOwnKeys) {
     EXPECT_EQ(o.bundleId, "com.quorlin.corvaneDesktop");  // untouched key keeps its default
 }
 
-TEST(CloudOptions, UnknownBackendNameFallsBackToEmbedded) {
+// Either backend in any letter case; an empty value is the default.
+TEST(CloudOptions, BackendNames) {
     QTemporaryDir dir;
     const QString path = dir.filePath("s.ini");
-    for (const char* name : {"remote", "", "embedded"}) {
+    const std::pair<const char*, Backend> cases[] = {
+        {"", Backend::Embedded}, {"embedded", Backend::Embedded}, {" Embedded ", Backend::Embedded},
+        {"cloud", Backend::Cloud}, {"CLOUD", Backend::Cloud}};
+    for (const auto& [name, backend] : cases) {
         {
             QSettings out(path, QSettings::IniFormat);
             out.setValue("cloud/backend", name);
         }
         QSettings in(path, QSettings::IniFormat);
-        EXPECT_EQ(CloudOptions::fromSettings(in, {}).backend, Backend::Embedded) << name;
+        EXPECT_EQ(CloudOptions::fromSettings(in, {}).backend, backend) << name;
+    }
+}
+
+// A misspelt backend must not quietly run on a fresh embedded store, which looks to the owner
+// as if the data were gone.
+TEST(CloudOptions, UnknownBackendNameIsRefusedWithTheAcceptedValues) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("s.ini");
+    for (const char* name : {"remote", "firebase", "embeded"}) {
+        {
+            QSettings out(path, QSettings::IniFormat);
+            out.setValue("cloud/backend", name);
+        }
+        QSettings in(path, QSettings::IniFormat);
+        try {
+            CloudOptions::fromSettings(in, {});
+            ADD_FAILURE() << name << " was accepted";
+        } catch (const async::CloudError& e) {
+            EXPECT_EQ(e.code(), "invalid-argument");
+            EXPECT_TRUE(e.message().contains(QStringLiteral("\"%1\"").arg(name))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains("embedded, cloud")) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(path)) << e.message().toStdString();
+        }
     }
 }
 
