@@ -14,6 +14,22 @@ namespace {
 
 const QString kInvalid = QStringLiteral("invalid-argument");
 
+constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+constexpr QFileDevice::Permissions kOwnerFolder = kOwnerOnly | QFileDevice::ExeOwner;
+
+bool inside(const QString& resolved, const QString& resolvedRoot) {
+    return resolved == resolvedRoot || resolved.startsWith(resolvedRoot + QLatin1Char('/'));
+}
+
+// Creates the folder and every missing one above it up to root (included), each for the owner
+// alone.
+bool makePrivateFolders(const QString& folder, const QString& root) {
+    if (QFileInfo(folder).isDir()) return true;
+    const bool made = folder == root ? QDir().mkpath(folder)
+                                     : makePrivateFolders(QFileInfo(folder).path(), root) && QDir().mkdir(folder);
+    return made && QFile::setPermissions(folder, kOwnerFolder);
+}
+
 }  // namespace
 
 EmbeddedStorage::EmbeddedStorage(const QString& dataFolder)
@@ -22,6 +38,19 @@ EmbeddedStorage::EmbeddedStorage(const QString& dataFolder)
 QString EmbeddedStorage::fileOf(const QString& objectPath) const {
     checkObjectPath(objectPath);
     return m_root.path() + QLatin1Char('/') + objectPath;
+}
+
+void EmbeddedStorage::checkConfined(const QString& file, const QString& objectPath) const {
+    // The nearest part of the path that exists, resolved through every symbolic link, must lie
+    // in the resolved store: a link inside the store leads nowhere outside it.
+    QString existing = file;
+    while (!QFileInfo::exists(existing) && !QFileInfo(existing).isSymLink() && existing != m_root.path())
+        existing = QFileInfo(existing).path();
+    const QString resolvedRoot = QFileInfo(m_root.path()).canonicalFilePath();
+    const QString resolved = QFileInfo(existing).canonicalFilePath();
+    if (resolvedRoot.isEmpty() && existing == m_root.path()) return;  // no store yet: nothing to follow
+    if (resolved.isEmpty() || !inside(resolved, resolvedRoot))
+        throw async::CloudError(kInvalid, QStringLiteral("invalid object path \"%1\": it leads out of the store").arg(objectPath));
 }
 
 QString EmbeddedStorage::urlOf(const QString& objectPath) const {
@@ -46,15 +75,17 @@ QString EmbeddedStorage::objectPathOf(const QString& url) const {
 
 QCoro::Task<QString> EmbeddedStorage::putFile(QString localPath, QString objectPath) {
     const QString target = fileOf(objectPath);
+    checkConfined(target, objectPath);
     QFile source(localPath);
     if (!source.open(QIODevice::ReadOnly))
         throw async::CloudError(kInvalid, QStringLiteral("cannot read %1: %2").arg(localPath, source.errorString()));
-    if (!QDir().mkpath(QFileInfo(target).path()))
+    if (!makePrivateFolders(QFileInfo(target).path(), m_root.path()))
         throw async::CloudError(QStringLiteral("unavailable"), QStringLiteral("cannot create the folder of ") + objectPath);
     // Written beside the target and renamed into place, so that a reader never sees half an
-    // image and a failed upload leaves the previous object intact.
+    // image and a failed upload leaves the previous object intact. For the owner alone.
     QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly) || out.write(source.readAll()) < 0 || !out.commit())
+    if (!out.open(QIODevice::WriteOnly) || !out.setPermissions(kOwnerOnly) || out.write(source.readAll()) < 0 ||
+        !out.commit())
         throw async::CloudError(QStringLiteral("unavailable"),
                                 QStringLiteral("cannot store %1: %2").arg(objectPath, out.errorString()));
     co_return urlOf(objectPath);
@@ -66,6 +97,7 @@ QCoro::Task<> EmbeddedStorage::deleteByUrl(QString url) {
 
 QCoro::Task<> EmbeddedStorage::deleteByPath(QString objectPath) {
     const QFileInfo file(fileOf(objectPath));
+    checkConfined(file.filePath(), objectPath);
     if (!file.isFile())
         throw async::CloudError(QStringLiteral("object-not-found"), QStringLiteral("no object at ") + objectPath);
     if (!QFile::remove(file.filePath()))

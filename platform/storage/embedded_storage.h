@@ -7,7 +7,9 @@
 namespace storage {
 
 // The file store of the embedded backend: each object is a file under <data folder>/storage,
-// and its download URL is that file's file: URL. Only such URLs belong to this store.
+// and its download URL is that file's file: URL. Only such URLs belong to this store. Objects
+// and their folders are for the owner alone, and no symbolic link leads a write or a delete
+// out of the store.
 class EmbeddedStorage final : public Storage {
 public:
     explicit EmbeddedStorage(const QString& dataFolder);
@@ -23,6 +25,9 @@ public:
 
 private:
     QString fileOf(const QString& objectPath) const;
+    // Fails with "invalid-argument" when the file, resolved through symbolic links, is not in
+    // the resolved store.
+    void checkConfined(const QString& file, const QString& objectPath) const;
     QDir m_root;
 };
 

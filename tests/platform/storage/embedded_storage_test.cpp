@@ -4,7 +4,9 @@
 #include "platform/storage/object_path.h"
 #include "support/run_task.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -125,6 +127,46 @@ TEST_F(EmbeddedStorageTest, RefusedObjectPathsWriteNothing) {
         EXPECT_EQ(errorCodeOf([&] { runTask(store.deleteByPath(path)); }), "invalid-argument") << path;
     }
     EXPECT_FALSE(QFile::exists(dir.path() + "/data/escape.jpg"));
+}
+
+// A symbolic link inside the store's folder must not lead a write or a delete
+// to a file outside it: the store is confined by the resolved path.
+TEST_F(EmbeddedStorageTest, SymbolicLinksLeadNoWriteOrDeleteOutOfTheStore) {
+    QTemporaryDir outside;
+    const QString victim = outside.filePath("victim.jpg");
+    {
+        QFile f(victim);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("keep me");
+    }
+    const QString local = localFile("a.jpg", "new bytes");
+    runTask(store.putFile(local, "products/s1/first.jpg"));  // the store's folders exist
+    ASSERT_TRUE(QFile::link(outside.path(), store.root() + "/salon_images"));
+    ASSERT_TRUE(QFile::link(victim, store.root() + "/products/s1/linked.jpg"));
+    ASSERT_TRUE(QFile::link(outside.path(), store.root() + "/products/s1/folder"));
+
+    const char* refused[] = {"salon_images/victim.jpg", "salon_images/new/x.jpg", "products/s1/linked.jpg",
+                             "products/s1/folder/victim.jpg", "products/s1/folder/x.jpg"};
+    for (const char* path : refused) {
+        EXPECT_EQ(errorCodeOf([&] { runTask(store.putFile(local, path)); }), "invalid-argument") << path;
+        EXPECT_EQ(errorCodeOf([&] { runTask(store.deleteByPath(path)); }), "invalid-argument") << path;
+        EXPECT_EQ(errorCodeOf([&] { runTask(store.deleteByUrl(store.urlOf(path))); }), "invalid-argument") << path;
+    }
+    EXPECT_EQ(readFile(victim), "keep me");
+    EXPECT_EQ(QDir(outside.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"victim.jpg"});
+}
+
+// Another user of the machine reads nothing of what the store keeps.
+TEST_F(EmbeddedStorageTest, ObjectsAndTheirFoldersAreTheOwnersAlone) {
+    runTask(store.putFile(localFile("a.jpg", "a"), "products/s1/1_0.jpg"));
+    const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    const auto ownerFolder = ownerOnly | QFileDevice::ExeOwner;
+    const auto mask = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                      QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                      QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    EXPECT_EQ(QFileInfo(store.root() + "/products/s1/1_0.jpg").permissions() & mask, ownerOnly);
+    for (const char* folder : {"", "/products", "/products/s1"})
+        EXPECT_EQ(QFileInfo(store.root() + folder).permissions() & mask, ownerFolder) << folder;
 }
 
 TEST_F(EmbeddedStorageTest, MissingLocalFileFailsAndStoresNothing) {
