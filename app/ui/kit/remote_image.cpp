@@ -1,6 +1,7 @@
 #include "app/ui/kit/remote_image.h"
 
 #include <QCache>
+#include <QCoreApplication>
 #include <QHash>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
