@@ -78,3 +78,5 @@ QString CurrencyHelper::format(double amount, const QString& currencyCode) {
 QString CurrencyHelper::symbol(const QString& currencyCode) {
     return QString::fromUtf8(currencyFor(currencyCode).symbol);
 }
+
+int CurrencyHelper::decimals(const QString& currencyCode) { return currencyFor(currencyCode).decimals; }

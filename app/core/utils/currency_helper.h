@@ -14,4 +14,6 @@ public:
     static QString format(double amount, const QString& currencyCode = defaultCurrency);
     // The currency's symbol; "MAD" for a code that is not known.
     static QString symbol(const QString& currencyCode);
+    // How many decimals the currency shows (as for MAD when the code is not known).
+    static int decimals(const QString& currencyCode);
 };

@@ -1,0 +1,47 @@
+#include "app/core/utils/amount_text.h"
+
+#include <QRegularExpression>
+#include <charconv>
+#include <cmath>
+
+namespace AmountText {
+
+std::optional<double> parse(const QString& text) {
+    static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+([.,]\\d*)?|[.,]\\d+)$"));
+    QString t = text.trimmed();
+    if (!number.match(t).hasMatch()) return std::nullopt;
+    t.replace(u',', u'.');
+    bool ok = false;
+    const double value = t.toDouble(&ok);
+    if (!ok || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+std::optional<int> parseWhole(const QString& text) {
+    static const QRegularExpression whole(QStringLiteral("^[+-]?\\d+$"));
+    const QString t = text.trimmed();
+    if (!whole.match(t).hasMatch()) return std::nullopt;
+    bool ok = false;
+    const int value = t.toInt(&ok);
+    if (!ok) return std::nullopt;
+    return value;
+}
+
+QString exact(double amount, int minDecimals) {
+    if (!std::isfinite(amount)) return QString::number(amount);
+    // The shortest fixed notation that reads back as the same double.
+    char buf[400];
+    const auto res = std::to_chars(buf, buf + sizeof buf, amount, std::chars_format::fixed);
+    QString out = QString::fromLatin1(buf, res.ptr - buf);
+    if (minDecimals <= 0) return out;
+    qsizetype point = out.indexOf(u'.');
+    if (point < 0) {
+        out += u'.';
+        point = out.size() - 1;
+    }
+    const qsizetype decimals = out.size() - point - 1;
+    if (decimals < minDecimals) out += QString(minDecimals - decimals, u'0');
+    return out;
+}
+
+}  // namespace AmountText
