@@ -19,7 +19,7 @@ public:
     QCoro::Task<> deleteByPath(QString objectPath) override;
 
     // The object path a download URL names; "invalid-argument" for a URL of anything else.
-    QString objectPathOf(const QString& url) const;
+    QString objectPathOf(const QString& url) const override;
     QString urlOf(const QString& objectPath) const;
     QString root() const { return m_root.path(); }
 

@@ -37,7 +37,7 @@ public:
 
     // The object path a download URL (or gs://<bucket>/<path>) of this store names;
     // "invalid-argument" otherwise.
-    QString objectPathOf(const QString& url) const;
+    QString objectPathOf(const QString& url) const override;
     QUrl objectUrl(const QString& objectPath) const;
 
 private:

@@ -19,6 +19,9 @@ public:
     // Deletes the object a download URL of this store names.
     virtual QCoro::Task<> deleteByUrl(QString url) = 0;
     virtual QCoro::Task<> deleteByPath(QString objectPath) = 0;
+    // The object path a download URL of this store names; "invalid-argument" for an address of
+    // anything else.
+    virtual QString objectPathOf(const QString& url) const = 0;
 
     // The default app's file store unless a test installed another.
     static Storage& instance();

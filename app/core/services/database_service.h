@@ -16,6 +16,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <functional>
 #include <optional>
 #include <qcoro/qcorotask.h>
 
@@ -43,6 +44,26 @@ public:
     // array union, so a second dismissal changes nothing). The dashboard's list drops the task
     // when the salon's live document brings the change.
     QCoro::Task<> dismissSetupTask(QString salonId, SetupTaskKey key) const;
+
+    // --- Services and packs ---
+    // One change of a salon list: gets the list as stored when the transaction runs, edits it in
+    // place and says whether it changed anything (false writes nothing). A conflict runs it again
+    // on the list as stored then, so it must depend only on the list and what it captured.
+    using SalonListChange = std::function<bool(QList<firestore::Map>& entries)>;
+    // Applies change to the salon's `services` in one transaction that reads the salon, and
+    // writes `services` with the `serviceCategories` they give (every service's, client-only ones
+    // included) in one update. Fails with "not-found" for a missing salon, or with what change
+    // throws, writing nothing.
+    QCoro::Task<> updateSalonServices(QString salonId, SalonListChange change) const;
+    // The same for the first service named `name` (see ServiceEntry::name); "not-found" when no
+    // service bears the name.
+    QCoro::Task<> updateSalonService(QString salonId, QString name,
+                                     std::function<bool(firestore::Map& service)> change) const;
+    // The same for the salon's `servicePacks`.
+    QCoro::Task<> updateSalonPacks(QString salonId, SalonListChange change) const;
+    // Whether the salon's online-payment account can take charges (`chargesEnabled` true in its
+    // server-written `stripeConnect`), live.
+    async::Stream<bool> streamChargesEnabled(const QString& salonId) const;
 
     // --- Appointments ---
     // The appointments from start (included) to end (excluded), joined with their private

@@ -27,6 +27,7 @@ public:
     QCoro::Task<QString> putFile(QString, QString) override { throw async::CloudError("unavailable"); }
     QCoro::Task<> deleteByUrl(QString) override { throw async::CloudError("unavailable"); }
     QCoro::Task<> deleteByPath(QString) override { throw async::CloudError("unavailable"); }
+    QString objectPathOf(const QString&) const override { throw async::CloudError("invalid-argument"); }
 };
 
 // The owner's world: the embedded identity service and file store over a recording database,
