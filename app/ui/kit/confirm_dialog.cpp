@@ -21,25 +21,32 @@ QLabel* wrapping(QLabel* label) {
     return label;
 }
 
+// The card of a plain dialog: the title, the text, and a row for the buttons, which the caller fills.
+CardFrame* plainCard(const QString& title, const QString& text, QHBoxLayout*& buttons) {
+    auto* card = new CardFrame(CardStyle{.radius = 16});
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(24, 22, 24, 18);
+    column->setSpacing(10);
+    column->addWidget(wrapping(
+        makeLabel(title, AppFonts::text(18, QFont::DemiBold), AppColors::textStrong, QStringLiteral("confirmTitle"))));
+    column->addWidget(
+        wrapping(makeLabel(text, AppFonts::text(14), AppColors::textSecondary, QStringLiteral("confirmText"))));
+    column->addSpacing(10);
+    buttons = new QHBoxLayout;
+    buttons->setSpacing(8);
+    buttons->addStretch(1);
+    column->addLayout(buttons);
+    return card;
+}
+
 }  // namespace
 
 QCoro::Task<std::optional<bool>> showConfirmDialog(QWidget* window, const QString& title, const QString& text,
                                                    const QString& cancelLabel, const QString& confirmLabel,
                                                    bool destructive) {
     return openDialog<bool>(window, kConfirmWidth, [=](DialogHandle<bool> handle) {
-        auto* card = new CardFrame(CardStyle{.radius = 16});
-        auto* column = new QVBoxLayout(card);
-        column->setContentsMargins(24, 22, 24, 18);
-        column->setSpacing(10);
-        column->addWidget(wrapping(makeLabel(title, AppFonts::text(18, QFont::DemiBold), AppColors::textStrong,
-                                             QStringLiteral("confirmTitle"))));
-        column->addWidget(wrapping(makeLabel(text, AppFonts::text(14), AppColors::textSecondary,
-                                             QStringLiteral("confirmText"))));
-        column->addSpacing(10);
-
-        auto* buttons = new QHBoxLayout;
-        buttons->setSpacing(8);
-        buttons->addStretch(1);
+        QHBoxLayout* buttons = nullptr;
+        CardFrame* card = plainCard(title, text, buttons);
         auto* cancel = new QPushButton(cancelLabel);
         cancel->setObjectName(QStringLiteral("confirmCancelButton"));
         setButtonVariant(cancel, ButtonVariant::Text);
@@ -52,7 +59,22 @@ QCoro::Task<std::optional<bool>> showConfirmDialog(QWidget* window, const QStrin
         }
         QObject::connect(cancel, &QPushButton::clicked, card, [handle] { handle.complete(false); });
         QObject::connect(confirm, &QPushButton::clicked, card, [handle] { handle.complete(true); });
-        column->addLayout(buttons);
         return card;
     });
+}
+
+QCoro::Task<> showAlertDialog(QWidget* window, QString title, QString text, QString okLabel) {
+    const std::function<QWidget*(DialogHandle<bool>)> build = [=](DialogHandle<bool> handle) {
+        QHBoxLayout* buttons = nullptr;
+        CardFrame* card = plainCard(title, text, buttons);
+        auto* ok = new QPushButton(okLabel);
+        ok->setObjectName(QStringLiteral("alertOkButton"));
+        ok->setCursor(Qt::PointingHandCursor);
+        setButtonVariant(ok, ButtonVariant::Primary);
+        buttons->addWidget(ok);
+        QObject::connect(ok, &QPushButton::clicked, card, [handle] { handle.close(); });
+        return card;
+    };
+    QCoro::Task<std::optional<bool>> shown = openDialog<bool>(window, kConfirmWidth, build);
+    co_await std::move(shown);
 }

@@ -12,3 +12,6 @@ class QWidget;
 QCoro::Task<std::optional<bool>> showConfirmDialog(QWidget* window, const QString& title, const QString& text,
                                                    const QString& cancelLabel, const QString& confirmLabel,
                                                    bool destructive = false);
+
+// The plain alert: a title, a text and one button that closes it. Completes when it closes.
+QCoro::Task<> showAlertDialog(QWidget* window, QString title, QString text, QString okLabel);
