@@ -2,6 +2,7 @@
 
 #include "app/core/services/translate.h"
 #include "app/ui/dashboard/dashboard_screen.h"
+#include "app/ui/services/services_packs_screen.h"
 #include "app/ui/shell/section_placeholder.h"
 
 namespace {
@@ -28,7 +29,7 @@ const std::array<SectionEntry, kSectionCount>& shellSections() {
         {S::agenda, MaterialIcon::calendarMonth, i18n::key("nav_agenda"), placeholder<S::agenda>},
         {S::appointments, MaterialIcon::eventNote, i18n::key("nav_appointments"), placeholder<S::appointments>},
         {S::salon, MaterialIcon::store, i18n::key("nav_salon"), placeholder<S::salon>},
-        {S::services, MaterialIcon::designServices, i18n::key("nav_services"), placeholder<S::services>},
+        {S::services, MaterialIcon::designServices, i18n::key("nav_services"), build<ServicesPacksScreen>},
         {S::team, MaterialIcon::group, i18n::key("nav_team"), placeholder<S::team>},
         {S::clients, MaterialIcon::peopleOutline, i18n::key("nav_clients"), placeholder<S::clients>},
         {S::finances, MaterialIcon::accountBalanceWallet, i18n::key("nav_finances"), placeholder<S::finances>},
