@@ -7,6 +7,9 @@
 #include "app/core/models/promotion_model.h"
 #include "app/core/models/team_member_model.h"
 
+#include <QBuffer>
+#include <QImage>
+#include <QPainter>
 #include <random>
 
 namespace admin {
@@ -87,6 +90,33 @@ Array texts(const QStringList& list) {
 
 Timestamp stamp(const QDateTime& t) { return Timestamp::fromDateTime(t); }
 
+const QString kFileRefPrefix = QStringLiteral("demo-file:");
+
+// A square picture for the demo: a diagonal wash from one colour to another with a few round
+// spots, as a photo of a nail design or a hairstyle would fill a tile.
+QByteArray demoPicture(const QColor& from, const QColor& to, int size, int spots) {
+    QImage image(size, size, QImage::Format_RGB32);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient wash(0, 0, size, size);
+    wash.setColorAt(0, from);
+    wash.setColorAt(1, to);
+    painter.fillRect(image.rect(), wash);
+    painter.setPen(Qt::NoPen);
+    for (int i = 0; i < spots; ++i) {
+        painter.setBrush(QColor(255, 255, 255, 70 + 25 * (i % 3)));
+        const double r = size * (0.08 + 0.04 * (i % 3));
+        painter.drawEllipse(QPointF(size * (0.2 + 0.6 * ((i * 37) % 10) / 10.0), size * (0.2 + 0.6 * ((i * 61) % 10) / 10.0)),
+                            r, r);
+    }
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
 class DemoBuilder {
 public:
     DemoBuilder(const SalonModel& salon, const QString& ownerUid, const QDateTime& now,
@@ -97,6 +127,7 @@ public:
         addSalon();
         addTeam();
         addClients();
+        addClientOnlyServices();
         addAppointments(appointments);
         addClientSummaries();
         addProductsAndOrders();
@@ -133,13 +164,18 @@ private:
 
     Map serviceMap(const ServiceSpec& s) const {
         const QStringList members = membersFor(QString::fromUtf8(s.category));
+        QStringList priority = members;
+        // Some services prefer another member than the first in team order.
+        if (QString::fromUtf8(s.category) == QLatin1String("Coloration") ||
+            QString::fromUtf8(s.name) == QLatin1String("Manucure"))
+            std::reverse(priority.begin(), priority.end());
         Map service{{"name", QString::fromUtf8(s.name)},
                     {"price", s.price},
                     {"duration", s.duration},
                     {"category", QString::fromUtf8(s.category)},
                     {"description", QString::fromUtf8(s.description)},
                     {"assignedMembers", texts(members)},
-                    {"memberPriority", texts(members)},
+                    {"memberPriority", texts(priority)},
                     {"paymentMode", "none"},
                     {"isComplex", false}};
         if (QString::fromUtf8(s.name) == QLatin1String("Mèches balayage")) {
@@ -198,7 +234,9 @@ private:
         f.services.clear();
         f.serviceCategories.clear();
         for (const ServiceSpec& s : kServices) {
-            f.services.append(serviceMap(s));
+            Map service = serviceMap(s);
+            if (QString::fromUtf8(s.name) == QLatin1String("Vernis semi-permanent")) addNailDesigns(service);
+            f.services.append(service);
             if (!f.serviceCategories.contains(QString::fromUtf8(s.category)))
                 f.serviceCategories << QString::fromUtf8(s.category);
         }
@@ -212,6 +250,87 @@ private:
         doc["currency"] = "MAD";
         write("salon", "salons/" + salonId(), doc, true);
         m_services = f.services;
+    }
+
+    // A file of the salon's folder in the file store, named in documents by its stand-in.
+    QString addFile(const QString& kind, const QString& name, QByteArray bytes) {
+        const QString path = kind + u'/' + salonId() + u'/' + name;
+        m_plan.files.push_back({path, std::move(bytes)});
+        ++m_plan.counts["files"];
+        return demoFileRef(path);
+    }
+
+    // Option steps as the mobile app makes them: a shape to choose, then a design from the
+    // salon's gallery (each picture with its thumbnail) or the client's own idea.
+    void addNailDesigns(Map& service) {
+        auto choice = [](const char* id, const char* label, int price, int minutes) {
+            return Value(Map{{"id", id}, {"label", label}, {"priceModifier", price}, {"durationModifier", minutes}});
+        };
+        const QColor colours[][2] = {{QColor(0xE9, 0x1E, 0x63), QColor(0xF8, 0xBB, 0xD0)},
+                                     {QColor(0x7B, 0x1F, 0xA2), QColor(0xCE, 0x93, 0xD8)},
+                                     {QColor(0xC6, 0x28, 0x28), QColor(0xFF, 0xCC, 0xBC)},
+                                     {QColor(0x00, 0x69, 0x5C), QColor(0xB2, 0xDF, 0xDB)}};
+        Array designs;
+        int n = 0;
+        for (const auto& pair : colours) {
+            ++n;
+            designs.push_back(Map{
+                {"url", addFile("service_gallery", QStringLiteral("design_%1.png").arg(n), demoPicture(pair[0], pair[1], 480, 5 + n))},
+                {"thumbnailUrl",
+                 addFile("service_gallery", QStringLiteral("design_%1_thumb.png").arg(n), demoPicture(pair[0], pair[1], 120, 5 + n))}});
+        }
+        service["isComplex"] = true;
+        service["options"] = Array{
+            Value(Map{{"id", "forme"},
+                      {"label", "Forme des ongles"},
+                      {"choices", Array{choice("ronde", "Ronde", 0, 0), choice("amande", "Amande", 0, 5),
+                                        choice("carree", "Carrée", 0, 5)}}}),
+            Value(Map{{"id", "design"},
+                      {"label", "Décoration"},
+                      {"choices", Array{choice("unie", "Couleur unie", 0, 0),
+                                        Value(Map{{"id", "galerie"}, {"label", "Nos créations"}, {"isGallery", true},
+                                                  {"galleryItems", designs}, {"priceModifier", 50},
+                                                  {"durationModifier", 20}}),
+                                        Value(Map{{"id", "perso"}, {"label", "Votre idée"}, {"isCustom", true}})}}})};
+    }
+
+    // Services the salon made for one client each, by approving the client's custom request in
+    // the conversations: only those clients see them.
+    void addClientOnlyServices() {
+        struct Request {
+            const char* name;
+            int client;
+            double price;
+            int duration;
+            const char* member;
+            const char* description;
+            QColor from, to;
+        };
+        const Request requests[] = {
+            {"Chignon de mariée", 2, 650, 90, "Imane", "Chignon bas avec fleurs fraîches, essai compris.",
+             QColor(0xD7, 0xCC, 0xC8), QColor(0x8D, 0x6E, 0x63)},
+            {"Nail art personnalisé", 5, 280, 75, "Khadija", "Motif floral d'après la photo envoyée.",
+             QColor(0xF4, 0x8F, 0xB1), QColor(0x88, 0x0E, 0x4F)},
+        };
+        Map& salon = m_plan.writes.front().data;  // addSalon's write
+        Array services = salon.at("services").toArray();
+        for (const Request& r : requests) {
+            const Client& client = m_clients.at(size_t(r.client));
+            const QString name = QString::fromUtf8(r.name);
+            const QString image = addFile("custom_requests", client.id + QStringLiteral(".png"), demoPicture(r.from, r.to, 480, 4));
+            services.push_back(Map{{"name", name},
+                                   {"price", r.price},
+                                   {"duration", r.duration},
+                                   {"category", "Personnalisé"},
+                                   {"description", QString::fromUtf8(r.description)},
+                                   {"imageUrl", image},
+                                   {"assignedMembers", Array{r.member}},
+                                   {"visibleTo", Array{client.id}}});
+        }
+        Array categories = salon.at("serviceCategories").toArray();
+        categories.push_back("Personnalisé");
+        salon["services"] = services;
+        salon["serviceCategories"] = categories;
     }
 
     void addTeam() {
@@ -551,6 +670,12 @@ private:
 };
 
 }  // namespace
+
+QString demoFileRef(const QString& objectPath) { return kFileRefPrefix + objectPath; }
+
+QString demoFilePath(const QString& text) {
+    return text.startsWith(kFileRefPrefix) ? text.mid(kFileRefPrefix.size()) : QString();
+}
 
 DemoPlan planDemo(const SalonModel& salon, const QString& ownerUid, const QDateTime& now,
                   int appointments, const std::function<QString()>& newId) {

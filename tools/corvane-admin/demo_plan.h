@@ -18,13 +18,27 @@ struct DemoWrite {
     bool merge = false;
 };
 
+// One file to put in the file store before the writes: documents name it by demoFileRef(path),
+// which the seeding replaces with the file's download address.
+struct DemoFile {
+    QString objectPath;
+    QByteArray bytes;
+};
+
+// The stand-in for a file's address in planned documents.
+QString demoFileRef(const QString& objectPath);
+// The object path a stand-in names, or the empty text for any other text.
+QString demoFilePath(const QString& text);
+
 struct DemoPlan {
+    std::vector<DemoFile> files;
     std::vector<DemoWrite> writes;
     std::map<QString, int> counts;  // documents per kind, for the summary
 };
 
 // The documents of a believable salon around `now`: the salon's profile, hours, services with
-// options and packs; team members; clients with their user documents and visit summaries;
+// options (galleries of designs with their images), client-only services, packs and member
+// priorities; team members; clients with their user documents and visit summaries;
 // `appointments` bookings from 60 days back to 30 days ahead; products, orders, stock,
 // promotions, monthly charges and conversations. Every record is written by the application's
 // own writers where it has one, so the program reads it back as it reads its own. The choices

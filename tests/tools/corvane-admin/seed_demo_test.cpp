@@ -10,12 +10,15 @@
 #include "app/core/models/product_model.h"
 #include "app/core/models/promotion_model.h"
 #include "app/core/models/salon_model.h"
+#include "app/core/models/service_entry.h"
 #include "app/core/models/team_member_model.h"
 #include "app/core/models/user_model.h"
 #include "platform/firestore/snapshots.h"
 #include "support/run_task.h"
 
+#include <QImage>
 #include <QSet>
+#include <QUrl>
 
 using namespace admin_testing;
 using testing_support::runTask;
@@ -98,7 +101,8 @@ TEST_F(SeededSalon, EveryRecordReadsBackThroughItsFactory) {
     }
 
     int owners = 0;
-    for (const auto& u : all("users").docs())
+    const auto users = all("users");
+    for (const auto& u : users.docs())
         owners += UserModel::fromFirestore(u).userType() == UserType::owner;
     EXPECT_EQ(owners, 1);
 }
@@ -107,17 +111,19 @@ TEST_F(SeededSalon, BookingsSpanTheDemoWindowAndFitTheSalon) {
     QSet<QString> serviceNames;
     for (const auto& s : salon.services()) serviceNames.insert(s.at("name").toString());
     QSet<QString> memberNames;
-    for (const auto& d : all("salons/" + salon.id() + "/teamMembers").docs())
+    const auto team = all("salons/" + salon.id() + "/teamMembers");
+    for (const auto& d : team.docs())
         memberNames.insert(TeamMemberModel::fromFirestore(d).name());
     // Service priorities and packs name things that exist.
     for (const auto& s : salon.services())
-        for (const auto& m : s.at("memberPriority").toArray()) EXPECT_TRUE(memberNames.contains(m.toString()));
+        for (const QString& m : ServiceEntry(s).memberPriority()) EXPECT_TRUE(memberNames.contains(m));
     for (const auto& p : salon.servicePacks())
         for (const auto& s : p.at("services").toArray()) EXPECT_TRUE(serviceNames.contains(s.toString()));
 
     const QDate today = before.date();
     bool past = false, future = false;
-    for (const auto& d : mine("appointments").docs()) {
+    const auto bookings = mine("appointments");
+    for (const auto& d : bookings.docs()) {
         const AppointmentModel a = AppointmentModel::fromFirestore(d);
         const QDate day = a.dateTime().date();
         EXPECT_GE(today.daysTo(day), -60);
@@ -138,7 +144,8 @@ TEST_F(SeededSalon, BookingsSpanTheDemoWindowAndFitTheSalon) {
 
 TEST_F(SeededSalon, ClientSummariesCountTheCompletedVisits) {
     int completed = 0;
-    for (const auto& d : mine("appointments").docs())
+    const auto bookings = mine("appointments");
+    for (const auto& d : bookings.docs())
         completed += d.get("status") == firestore::Value("completed");
     int visits = 0;
     int walkIns = 0;
@@ -154,6 +161,37 @@ TEST_F(SeededSalon, ClientSummariesCountTheCompletedVisits) {
     EXPECT_EQ(visits, completed);
     EXPECT_GT(walkIns, 0);
     EXPECT_LT(walkIns, int(summaries.size()));
+}
+
+TEST_F(SeededSalon, TheCatalogueHasOptionsWithStoredImagesClientOnlyServicesAndPriorities) {
+    QStringList categories, galleryUrls;
+    int clientOnly = 0;
+    bool reordered = false;
+    for (const auto& map : salon.services()) {
+        const ServiceEntry service(map);
+        if (!service.isClientOnly() && !categories.contains(service.category())) categories << service.category();
+        galleryUrls << service.galleryUrls();
+        reordered |= service.memberPriority() != service.assignedMembers();
+        if (!service.isClientOnly()) continue;
+        ++clientOnly;
+        EXPECT_EQ(service.category(), ServiceEntry::kCustomCategory);
+        const QString clientId = map.at("visibleTo").toArray().at(0).toString();
+        EXPECT_TRUE(runTask(db->doc("users/" + clientId).get()).exists()) << "reserved to a real client";
+        galleryUrls << map.at("imageUrl").toString();
+    }
+    EXPECT_GE(categories.size(), 5);
+    EXPECT_EQ(clientOnly, 2);
+    EXPECT_TRUE(reordered) << "some services prefer another member than the first";
+    EXPECT_TRUE(salon.serviceCategories().contains(ServiceEntry::kCustomCategory));
+    // Eight design pictures (and thumbnails) and two reference images, all in the salon's folder
+    // of the file store.
+    ASSERT_EQ(galleryUrls.size(), 10);
+    for (const QString& url : galleryUrls) {
+        const QString file = QUrl(url).toLocalFile();
+        EXPECT_TRUE(file.startsWith(tool.dataDir() + "/storage/")) << url.toStdString();
+        EXPECT_TRUE(file.contains("/" + salon.id() + "/")) << url.toStdString();
+        EXPECT_FALSE(QImage(file).isNull()) << url.toStdString();
+    }
 }
 
 TEST(CorvaneAdminSeed, NeedsAnOwnerWithAnUnseededSalon) {
