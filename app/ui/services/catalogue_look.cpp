@@ -75,7 +75,9 @@ QScrollArea* scrollArea(Qt::Orientation orientation) {
     const bool vertical = orientation == Qt::Vertical;
     scroll->setHorizontalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
     scroll->setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    // Transparent down to the scrolled widget, so the area takes its surroundings' colour.
+    scroll->setStyleSheet(
+        QStringLiteral("QScrollArea { background: transparent; } QScrollArea > QWidget > QWidget { background: transparent; }"));
     scroll->viewport()->setAutoFillBackground(false);
     return scroll;
 }
