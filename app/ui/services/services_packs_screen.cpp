@@ -205,6 +205,7 @@ void ServicesPacksScreen::showPackDialog(std::optional<Map> pack) {
 
 QCoro::Task<bool> ServicesPacksScreen::deleteService(Map service) {
     if (!m_salon) co_return false;
+    QPointer<ServicesPacksScreen> self(this);
     const SalonModel salon = *m_salon;
     const std::shared_ptr<const DatabaseService> db = m_container.read(databaseServiceProvider);
     const QString name = ServiceEntry(service).name();
@@ -225,8 +226,16 @@ QCoro::Task<bool> ServicesPacksScreen::deleteService(Map service) {
                           i18n::tr("common_delete"), true);
     const std::optional<bool> confirmed = co_await std::move(asking);
     if (confirmed != true) co_return false;
-    QCoro::Task<> deleting = CatalogueChanges::deleteService(*db, salon.id(), service);
-    co_await std::move(deleting);
+    if (self) setWriting(true);
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<> deleting = CatalogueChanges::deleteService(*db, salon.id(), service);
+        co_await std::move(deleting);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (self) setWriting(false);
+    if (failure) std::rethrow_exception(failure);
     co_return true;
 }
 
@@ -251,19 +260,22 @@ QCoro::Task<> ServicesPacksScreen::deletePack(Map pack) {
                           i18n::tr("salon_pack_delete_message", {{"name", name}}), i18n::tr("common_cancel"),
                           i18n::tr("common_delete"), true);
     const std::optional<bool> confirmed = co_await std::move(asking);
-    if (confirmed != true) co_return;
+    if (confirmed != true || !self) co_return;
+    setWriting(true);
     try {
         QCoro::Task<> deleting = CatalogueChanges::deletePack(*db, salonId, pack);
         co_await std::move(deleting);
     } catch (const std::exception& e) {
         if (self) showFailure(e);
     }
+    if (self) setWriting(false);
 }
 
 QCoro::Task<> ServicesPacksScreen::movePriority(QString serviceName, QString memberName, int step) {
     if (!m_salon) co_return;
     QPointer<ServicesPacksScreen> self(this);
     const std::shared_ptr<const DatabaseService> db = m_container.read(databaseServiceProvider);
+    setWriting(true);
     try {
         QCoro::Task<> moving =
             CatalogueChanges::moveMemberPriority(*db, m_salon->id(), serviceName, m_team, memberName, step);
@@ -271,6 +283,12 @@ QCoro::Task<> ServicesPacksScreen::movePriority(QString serviceName, QString mem
     } catch (const std::exception& e) {
         if (self) showFailure(e);
     }
+    if (self) setWriting(false);
+}
+
+void ServicesPacksScreen::setWriting(bool writing) {
+    m_tabPages->setEnabled(!writing);
+    m_add->setEnabled(!writing);
 }
 
 void ServicesPacksScreen::showFailure(const std::exception& error) {

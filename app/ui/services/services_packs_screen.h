@@ -49,6 +49,8 @@ private:
     QCoro::Task<> deletePack(firestore::Map pack);
     QCoro::Task<> movePriority(QString serviceName, QString memberName, int step);
     void showFailure(const std::exception& error);
+    // The tabs' buttons stay disabled while a write they started runs.
+    void setWriting(bool writing);
 
     state::Container& m_container;
     state::Watcher m_watch;
