@@ -100,11 +100,11 @@ QWidget* OptionStepsEditor::stepBox(int index) {
         });
         header->addWidget(button);
     };
-    headerButton(MaterialIcon::keyboardArrowUp, AppColors::textSecondary, "salon_step_up", QStringLiteral("stepUp"),
+    headerButton(MaterialIcon::keyboardArrowUp, AppColors::textSecondary, i18n::key("salon_step_up"), QStringLiteral("stepUp"),
                  index > 0, [this, index] { m_steps.moveStep(index, -1); });
-    headerButton(MaterialIcon::keyboardArrowDown, AppColors::textSecondary, "salon_step_down",
+    headerButton(MaterialIcon::keyboardArrowDown, AppColors::textSecondary, i18n::key("salon_step_down"),
                  QStringLiteral("stepDown"), index + 1 < count, [this, index] { m_steps.moveStep(index, 1); });
-    headerButton(MaterialIcon::deleteOutline, AppColors::danger, "common_delete", QStringLiteral("removeStep"), true,
+    headerButton(MaterialIcon::deleteOutline, AppColors::danger, i18n::key("common_delete"), QStringLiteral("removeStep"), true,
                  [this, index] { m_steps.removeStep(index); });
     column->addLayout(header);
 
@@ -139,7 +139,7 @@ QWidget* OptionStepsEditor::readOnlyChoice(const OptionSteps::Choice& choice) {
     line->addWidget(glyph(gallery ? MaterialIcon::photoLibrary : MaterialIcon::localFireDepartment, tint, 20));
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    const QString fallback = i18n::tr(gallery ? "salon_service_gallery_badge" : "salon_service_custom_choice");
+    const QString fallback = gallery ? i18n::tr("salon_service_gallery_badge") : i18n::tr("salon_service_custom_choice");
     const QString title = choice.label.trimmed().isEmpty() ? fallback : choice.label.trimmed();
     texts->addWidget(makeLabel(title, AppFonts::text(13, QFont::DemiBold), AppColors::text, QStringLiteral("choiceTitle")));
     const QString managed = i18n::tr("salon_service_managed_mobile");

@@ -88,7 +88,7 @@ PackDialog::PackDialog(PackForm form, Save save, DialogHandle<> handle, QWidget*
     column->addWidget(m_error);
     column->addSpacing(6);
 
-    m_saveButton = new QPushButton(i18n::tr(m_form.isEditing() ? "common_save" : "common_add"));
+    m_saveButton = new QPushButton(m_form.isEditing() ? i18n::tr("common_save") : i18n::tr("common_add"));
     m_saveButton->setObjectName(QStringLiteral("savePackButton"));
     setButtonVariant(m_saveButton, ButtonVariant::Primary);
     m_saveButton->setCursor(Qt::PointingHandCursor);

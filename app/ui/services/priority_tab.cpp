@@ -135,8 +135,8 @@ void PriorityTab::rebuild() {
                         [this, serviceName, memberName, step] { m_onMove(serviceName, memberName, step); });
                 row->addWidget(button);
             };
-            moveButton(MaterialIcon::arrowUpward, "services_priority_up", QStringLiteral("moveUp"), -1, place > 0);
-            moveButton(MaterialIcon::arrowDownward, "services_priority_down", QStringLiteral("moveDown"), 1,
+            moveButton(MaterialIcon::arrowUpward, i18n::key("services_priority_up"), QStringLiteral("moveUp"), -1, place > 0);
+            moveButton(MaterialIcon::arrowDownward, i18n::key("services_priority_down"), QStringLiteral("moveDown"), 1,
                        place + 1 < members.size());
             column->addLayout(row);
         }

@@ -132,7 +132,7 @@ ServiceDialog::ServiceDialog(state::Container& container, ServiceForm form, Acti
         connect(m_delete, &QPushButton::clicked, this, [this] { async::detach(runDelete(), "Deleting a service"); });
         buttons->addWidget(m_delete, 1);
     }
-    m_save = new QPushButton(i18n::tr(m_form.isEditing() ? "common_save" : "common_add"));
+    m_save = new QPushButton(m_form.isEditing() ? i18n::tr("common_save") : i18n::tr("common_add"));
     m_save->setObjectName(QStringLiteral("saveServiceButton"));
     setButtonVariant(m_save, ButtonVariant::Primary);
     m_save->setCursor(Qt::PointingHandCursor);
@@ -160,9 +160,10 @@ QWidget* ServiceDialog::paymentSection() {
         const char* description;
     };
     const Mode choices[] = {
-        {ServicePaymentMode::none, "payment.mode_none", "payment.mode_none_desc"},
-        {ServicePaymentMode::full, "payment.mode_full", "payment.mode_full_desc"},
-        {ServicePaymentMode::percentage, "payment.mode_percentage", "payment.mode_percentage_desc"},
+        {ServicePaymentMode::none, i18n::key("payment.mode_none"), i18n::key("payment.mode_none_desc")},
+        {ServicePaymentMode::full, i18n::key("payment.mode_full"), i18n::key("payment.mode_full_desc")},
+        {ServicePaymentMode::percentage, i18n::key("payment.mode_percentage"),
+         i18n::key("payment.mode_percentage_desc")},
     };
     for (const Mode& mode : choices) {
         auto* radio = new QRadioButton(i18n::tr(mode.title));

@@ -61,14 +61,14 @@ ServiceForm::Outcome ServiceForm::save() const {
 
     if (!kept(price, m_prefilledPrice)) {
         const std::optional<double> value = AmountText::parse(price);
-        if (!value || *value < 0) return invalid("salon_service_price_invalid");
+        if (!value || *value < 0) return invalid(i18n::key("salon_service_price_invalid"));
         if (!isEditing() || *value != entry.price() || !m_stored->contains(QStringLiteral("price")))
             patch.set(QStringLiteral("price"), *value);
     }
 
     if (!kept(duration, m_prefilledDuration)) {
         const std::optional<int> value = AmountText::parseWhole(duration);
-        if (!value || *value <= 0) return invalid("salon_service_duration_invalid");
+        if (!value || *value <= 0) return invalid(i18n::key("salon_service_duration_invalid"));
         if (!isEditing() || *value != entry.duration()) patch.set(QStringLiteral("duration"), *value);
     }
 
@@ -92,7 +92,7 @@ ServiceForm::Outcome ServiceForm::save() const {
     if (paymentMode == ServicePaymentMode::percentage) {
         if (modeChanged || !kept(percentage, m_prefilledPercentage)) {
             const std::optional<double> value = AmountText::parse(percentage);
-            if (!value || *value <= 0 || *value > 100) return invalid("salon_service_percentage_invalid");
+            if (!value || *value <= 0 || *value > 100) return invalid(i18n::key("salon_service_percentage_invalid"));
             if (!isEditing() || entry.paymentValue() != value) patch.set(QStringLiteral("paymentValue"), *value);
         }
     } else if (modeChanged && isEditing() && m_stored->contains(QStringLiteral("paymentValue"))) {
@@ -102,7 +102,7 @@ ServiceForm::Outcome ServiceForm::save() const {
     const bool complex = optionsOn && !steps.isEmpty();
     if (complex && (!isEditing() || steps.isTouched() || !entry.isComplex())) {
         const std::optional<firestore::Array> built = steps.build();
-        if (!built) return invalid("salon_option_modifier_invalid");
+        if (!built) return invalid(i18n::key("salon_option_modifier_invalid"));
         if (!isEditing() || !entry.isComplex() || *built != entry.options()) {
             patch.set(QStringLiteral("isComplex"), true);
             patch.set(QStringLiteral("options"), *built);

@@ -120,7 +120,7 @@ void ServicesPacksScreen::changeEvent(QEvent* event) {
 
 void ServicesPacksScreen::retranslate() {
     m_title->setText(i18n::tr("nav_services"));
-    m_add->setText(i18n::tr(currentTab() == packsTab ? "packs_add" : "salon_add_service"));
+    m_add->setText(currentTab() == packsTab ? i18n::tr("packs_add") : i18n::tr("salon_add_service"));
     const qsizetype services = m_salon ? m_salon->services().size() : 0;
     const qsizetype packs = m_salon ? m_salon->servicePacks().size() : 0;
     m_tabs->setTabText(servicesTab, QStringLiteral("%1 (%2)").arg(i18n::tr("salon_services")).arg(services));
@@ -183,7 +183,7 @@ void ServicesPacksScreen::showServiceDialog(std::optional<Map> service) {
     const std::function<QWidget*(DialogHandle<>)> body = [container, form, actions](DialogHandle<> handle) {
         return new ServiceDialog(*container, form, actions, handle);
     };
-    const QString title = i18n::tr(service ? "salon_edit_service" : "salon_add_service");
+    const QString title = service ? i18n::tr("salon_edit_service") : i18n::tr("salon_add_service");
     async::detach(showDesktopDialog<>(window(), title, body), "Showing the service dialog");
 }
 
@@ -199,7 +199,7 @@ void ServicesPacksScreen::showPackDialog(std::optional<Map> pack) {
     const std::function<QWidget*(DialogHandle<>)> body = [form, save](DialogHandle<> handle) {
         return new PackDialog(form, save, handle);
     };
-    const QString title = i18n::tr(pack ? "pack_edit" : "pack_new");
+    const QString title = pack ? i18n::tr("pack_edit") : i18n::tr("pack_new");
     async::detach(showDesktopDialog<>(window(), title, body), "Showing the pack dialog");
 }
 
