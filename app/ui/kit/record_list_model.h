@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractListModel>
+#include <QAbstractTableModel>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -17,23 +18,26 @@
 //
 // Delegates paint a row from its record: RecordListModel<R>::recordAt(index). The model's
 // display role is the record's id, which keeps generic views and accessibility meaningful.
-template <class Record>
-class RecordListModel : public QAbstractListModel {
+//
+// A table of records (RecordTableModel) is the same over QAbstractTableModel: its subclass gives
+// the columns and their data, and a changed record reports every column of its row.
+template <class Record, class Base = QAbstractListModel>
+class RecordListModel : public Base {
 public:
-    explicit RecordListModel(QObject* parent = nullptr) : QAbstractListModel(parent) {}
+    explicit RecordListModel(QObject* parent = nullptr) : Base(parent) {}
 
     // Makes the rows equal to records, in their order. Ids are unique within one list.
     void setRecords(const QList<Record>& records) {
         const QHash<QString, int> wanted = rowsById(records);
         if (scatteredRuns(records, wanted) > kMaxRuns) {
-            beginResetModel();
+            this->beginResetModel();
             m_records = records;
-            reindex();
-            endResetModel();
+            m_rows = wanted;
+            this->endResetModel();
             return;
         }
         removeDeparted(wanted);
-        reorderKept(records);
+        reorderKept(records, wanted);
         insertArrived(records);
         updateChanged(records);
     }
@@ -48,14 +52,15 @@ public:
     }
 
     QVariant data(const QModelIndex& index, int role) const override {
-        if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) return {};
+        using Check = QAbstractItemModel::CheckIndexOption;
+        if (!this->checkIndex(index, Check::IndexIsValid | Check::ParentIsInvalid)) return {};
         if (role == Qt::DisplayRole) return m_records.at(index.row()).id();
         return {};
     }
 
     // The record of a row of a RecordListModel<Record>, for its delegate.
     static const Record& recordAt(const QModelIndex& index) {
-        return static_cast<const RecordListModel<Record>*>(index.model())->at(index.row());
+        return static_cast<const RecordListModel*>(index.model())->at(index.row());
     }
 
 private:
@@ -99,9 +104,9 @@ private:
             }
             int first = row;
             while (first > 0 && !wanted.contains(m_records.at(first - 1).id())) --first;
-            beginRemoveRows({}, first, row);
+            this->beginRemoveRows({}, first, row);
             m_records.remove(first, row - first + 1);
-            endRemoveRows();
+            this->endRemoveRows();
             removed = true;
             row = first - 1;
         }
@@ -110,7 +115,7 @@ private:
 
     // Puts the remaining rows in the order they have in records, as one layout change that
     // carries persistent indexes (selection, current row) along.
-    void reorderKept(const QList<Record>& records) {
+    void reorderKept(const QList<Record>& records, const QHash<QString, int>& wanted) {
         std::vector<int> order;  // rows of m_records in their new relative order
         order.reserve(size_t(m_records.size()));
         for (const Record& record : records) {
@@ -119,22 +124,28 @@ private:
         }
         if (std::is_sorted(order.begin(), order.end())) return;
 
-        emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+        emit this->layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
         QList<Record> reordered;
         reordered.reserve(m_records.size());
         std::vector<int> newRowOf(order.size());
+        // The old list is dropped: its records move, unless another list still shares them.
+        const bool owned = m_records.isDetached();
         for (size_t position = 0; position < order.size(); ++position) {
-            reordered.append(m_records.at(order[position]));
-            newRowOf[size_t(order[position])] = int(position);
+            const int row = order[position];
+            reordered.append(owned ? std::move(m_records[row]) : m_records.at(row));
+            newRowOf[size_t(row)] = int(position);
         }
-        const QModelIndexList before = persistentIndexList();
+        const QModelIndexList before = this->persistentIndexList();
         QModelIndexList after;
         after.reserve(before.size());
-        for (const QModelIndex& index : before) after.append(this->index(newRowOf[size_t(index.row())]));
+        for (const QModelIndex& index : before)
+            after.append(this->index(newRowOf[size_t(index.row())], index.column()));
         m_records = std::move(reordered);
-        changePersistentIndexList(before, after);
-        reindex();
-        emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+        this->changePersistentIndexList(before, after);
+        // Without rows still to insert, the rows are those of records.
+        if (m_records.size() == records.size()) m_rows = wanted;
+        else reindex();
+        emit this->layoutChanged({}, QAbstractItemModel::VerticalSortHint);
     }
 
     // Inserts the records whose id is new, one contiguous run at a time. The kept rows are
@@ -149,10 +160,10 @@ private:
             }
             int last = row;
             while (last + 1 < records.size() && !m_rows.contains(records.at(last + 1).id())) ++last;
-            beginInsertRows({}, row, last);
+            this->beginInsertRows({}, row, last);
             m_records.insert(row, last - row + 1, records.at(row));
             std::copy(records.begin() + row, records.begin() + last + 1, m_records.begin() + row);
-            endInsertRows();
+            this->endInsertRows();
             for (int r = row; r <= last; ++r) m_rows.insert(m_records.at(r).id(), r);
             row = last + 1;
         }
@@ -172,10 +183,14 @@ private:
                 m_records[row] = records.at(row);
                 ++row;
             }
-            emit dataChanged(index(first), index(row - 1));
+            const int lastColumn = static_cast<const QAbstractItemModel*>(this)->columnCount() - 1;
+            emit this->dataChanged(this->index(first, 0), this->index(row - 1, lastColumn));
         }
     }
 
     QList<Record> m_records;
     QHash<QString, int> m_rows;  // row of each id
 };
+
+template <class Record>
+using RecordTableModel = RecordListModel<Record, QAbstractTableModel>;

@@ -4,6 +4,7 @@
 #include <QListView>
 #include <QRandomGenerator>
 #include <QSignalSpy>
+#include <QTableView>
 #include <gtest/gtest.h>
 
 namespace {
@@ -120,6 +121,36 @@ TEST(RecordListModelTest, ManyScatteredChangesAreOneReset) {
     EXPECT_EQ(model.records(), everyOther);
     EXPECT_EQ(spy.reset.size(), 1);
     EXPECT_EQ(spy.removed.size(), 0);
+}
+
+// A table of the same rows: the id, then the value.
+class RowTable : public RecordTableModel<Row> {
+public:
+    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : 2; }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!checkIndex(index, CheckIndexOption::IndexIsValid) || role != Qt::DisplayRole) return {};
+        const Row& row = at(index.row());
+        return index.column() == 0 ? QVariant(row.key) : QVariant(row.value);
+    }
+};
+
+TEST(RecordTableModelTest, AChangedRecordRepaintsItsWholeRowAndMovesCarryEveryColumn) {
+    RowTable model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    model.setRecords(rows({{"a", 1}, {"b", 2}, {"c", 3}}));
+    QTableView view;
+    view.setModel(&model);
+    view.setCurrentIndex(model.index(1, 1));  // b's value
+
+    Signals spy(&model);
+    model.setRecords(rows({{"a", 1}, {"b", 20}, {"c", 3}}));
+    ASSERT_EQ(spy.changed.size(), 1);
+    EXPECT_EQ(spy.changed.at(0).at(0).value<QModelIndex>(), model.index(1, 0));
+    EXPECT_EQ(spy.changed.at(0).at(1).value<QModelIndex>(), model.index(1, 1));
+
+    model.setRecords(rows({{"c", 3}, {"a", 1}, {"b", 20}}));
+    EXPECT_EQ(view.currentIndex(), model.index(2, 1));
+    EXPECT_EQ(view.currentIndex().data().toInt(), 20);
 }
 
 }  // namespace
