@@ -23,7 +23,7 @@
 namespace {
 
 constexpr int kDialogWidth = 420;
-constexpr QColor kWhatsappGreen{0x25, 0xD3, 0x66};
+constexpr QColor kWhatsappGreen = AppColors::whatsapp;
 // A darker barrier than the other dialogs: the booking waits on this one.
 constexpr QColor kBarrierColour{0, 0, 0, 0xDD};
 

@@ -1,6 +1,7 @@
 #include "app/ui/kit/chip.h"
 
 #include "app/ui/theme/app_colors.h"
+#include "app/ui/kit/line_icons.h"
 #include "app/ui/theme/app_fonts.h"
 
 #include <QPainter>
@@ -8,6 +9,8 @@
 namespace {
 constexpr int kHeight = 34;
 constexpr int kSidePadding = 16;
+constexpr int kIconSize = 16;
+constexpr int kIconGap = 6;
 }  // namespace
 
 Chip::Chip(const QString& text, QWidget* parent) : QAbstractButton(parent), m_accent(AppColors::brand) {
@@ -30,7 +33,8 @@ void Chip::setAccent(const QColor& accent) {
 }
 
 QSize Chip::sizeHint() const {
-    return {fontMetrics().horizontalAdvance(text()) + 2 * kSidePadding, kHeight};
+    const int iconWidth = icon().isNull() ? 0 : kIconSize + kIconGap;
+    return {iconWidth + fontMetrics().horizontalAdvance(text()) + 2 * kSidePadding, kHeight};
 }
 
 void Chip::enterEvent(QEnterEvent* event) {
@@ -66,5 +70,20 @@ void Chip::paintEvent(QPaintEvent*) {
     p.drawRoundedRect(pill, radius, radius);
     p.setPen(ink);
     p.setFont(font());
-    p.drawText(rect(), Qt::AlignCenter, text());
+    if (icon().isNull()) {
+        p.drawText(rect(), Qt::AlignCenter, text());
+        return;
+    }
+    // Icon and text centred together, the icon on the leading side.
+    const int textWidth = fontMetrics().horizontalAdvance(text());
+    QRect content(0, 0, kIconSize + kIconGap + textWidth, height());
+    content.moveCenter(rect().center());
+    QRect iconRect(content.left(), (height() - kIconSize) / 2, kIconSize, kIconSize);
+    QRect textRect(iconRect.right() + 1 + kIconGap, 0, textWidth, height());
+    if (layoutDirection() == Qt::RightToLeft) {
+        iconRect.moveRight(content.right());
+        textRect.moveLeft(content.left());
+    }
+    p.drawPixmap(iconRect, tintedPixmap(icon(), kIconSize, ink, devicePixelRatioF()));
+    p.drawText(textRect, Qt::AlignCenter, text());
 }

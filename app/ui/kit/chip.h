@@ -4,7 +4,8 @@
 #include <QColor>
 
 // A pill-shaped choice: filled with the accent colour and white text while selected, white with a
-// light grey border and dark text otherwise. A click only emits clicked(); the owner decides what
+// light grey border and dark text otherwise. An icon (setIcon) goes before the text, in the
+// text's colour. A click only emits clicked(); the owner decides what
 // is selected (a filter, a period, a set of services) and sets it, so a chip never selects itself.
 class Chip : public QAbstractButton {
     Q_OBJECT

@@ -31,6 +31,8 @@ struct AppColors {
     static constexpr QColor danger{0xDC, 0x26, 0x26};
     static constexpr QColor warning{0xEA, 0x58, 0x0C};
     static constexpr QColor info{0x25, 0x63, 0xEB};
+    // WhatsApp's own green, for its buttons.
+    static constexpr QColor whatsapp{0x25, 0xD3, 0x66};
     // The default floating message: a dark, neutral bar.
     static constexpr QColor messageDefault{0x1E, 0x29, 0x3B};
 

@@ -18,6 +18,7 @@ QString firstAvailable(const QStringList& candidates, const QString& last) {
 struct Resolved {
     QString text;
     QString heading;
+    QString clients;
 };
 
 Resolved resolve() {
@@ -26,6 +27,7 @@ Resolved resolve() {
                             QFontDatabase::systemFont(QFontDatabase::GeneralFont).family());
     r.heading = firstAvailable({fonts::headingFamily, QStringLiteral("Noto Serif"), QStringLiteral("DejaVu Serif")},
                                r.text);
+    r.clients = firstAvailable({fonts::clientsFamily}, r.text);
     return r;
 }
 
@@ -42,6 +44,8 @@ QString AppFonts::resolvedTextFamily() { return resolved().text; }
 
 QString AppFonts::resolvedHeadingFamily() { return resolved().heading; }
 
+QString AppFonts::resolvedClientsFamily() { return resolved().clients; }
+
 QFont AppFonts::text(int pixelSize, QFont::Weight weight) {
     QFont f(resolvedTextFamily());
     f.setPixelSize(pixelSize);
@@ -52,6 +56,13 @@ QFont AppFonts::text(int pixelSize, QFont::Weight weight) {
 QFont AppFonts::heading(int pixelSize, QFont::Weight weight) {
     QFont f(resolvedHeadingFamily());
     f.setStyleHint(QFont::Serif);
+    f.setPixelSize(pixelSize);
+    f.setWeight(weight);
+    return f;
+}
+
+QFont AppFonts::clients(int pixelSize, QFont::Weight weight) {
+    QFont f(resolvedClientsFamily());
     f.setPixelSize(pixelSize);
     f.setWeight(weight);
     return f;

@@ -72,6 +72,25 @@ TEST(ChipTest, ClickIsReportedButTheOwnerDecidesTheSelection) {
     EXPECT_EQ(pixelAt(chip, fill), QColor(0x44, 0x68, 0x38));
 }
 
+TEST(ChipTest, AnIconLeadsTheTextInTheTextsColour) {
+    for (Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        Chip chip(QStringLiteral("Blacklist"));
+        const int plainWidth = chip.sizeHint().width();
+        QPixmap square(16, 16);
+        square.fill(Qt::black);
+        chip.setIcon(QIcon(square));
+        chip.setLayoutDirection(direction);
+        chip.resize(chip.sizeHint());
+        EXPECT_GT(chip.width(), plainWidth + 16);
+        // The icon is the first thing read: at the left, or at the right in a right-to-left window.
+        const int iconX = direction == Qt::LeftToRight ? 16 + 8 : chip.width() - 16 - 8;
+        const QPoint icon(iconX, chip.height() / 2);
+        EXPECT_EQ(pixelAt(chip, icon), AppColors::text) << direction;
+        chip.setSelected(true);
+        EXPECT_EQ(pixelAt(chip, icon), QColor(Qt::white)) << direction;
+    }
+}
+
 TEST(CollapsibleCardTest, HeaderClickTogglesTheBodyAndReportsIt) {
     CollapsibleCard card(QStringLiteral("Tâches à faire"));
     card.bodyLayout()->addWidget(new QLabel(QStringLiteral("3 commande(s) à confirmer")));
