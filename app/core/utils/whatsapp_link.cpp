@@ -1,0 +1,26 @@
+#include "app/core/utils/whatsapp_link.h"
+
+#include "platform/cloudapp/cloud_options.h"
+
+#include <QSettings>
+
+namespace {
+const QString kAddressKey = QStringLiteral("app/whatsappChatUrl");
+const QString kDefaultAddress = QStringLiteral("https://wa.me/");
+}  // namespace
+
+QUrl whatsappChatAddress() {
+    QSettings settings(cloudapp::CloudOptions::settingsFilePath(), QSettings::IniFormat);
+    return QUrl(settings.value(kAddressKey, kDefaultAddress).toString().trimmed());
+}
+
+QUrl whatsappChatUrl(const QString& phone, const QUrl& address) {
+    QString digits;
+    for (const QChar c : phone)
+        if (c >= u'0' && c <= u'9') digits += c;
+    QString path = address.path();
+    if (!path.endsWith(u'/')) path += u'/';
+    QUrl url = address;
+    url.setPath(path + digits);
+    return url;
+}
