@@ -12,9 +12,8 @@ firestore::DocumentReference BlacklistService::salon(const QString& salonId) {
 }
 
 async::Stream<QList<BlacklistEntry>> BlacklistService::watch(const QString& salonId) const {
-    return salon(salonId)
-        .snapshots()
-        .map([](const firestore::DocumentSnapshot& s) { return BlacklistEntry::listOf(s.data()); });
+    return salon(salonId).snapshots().map(
+        [](const firestore::DocumentSnapshot& s) { return BlacklistEntry::listOf(s.data()); });
 }
 
 QCoro::Task<> BlacklistService::block(QString salonId, BlacklistEntry entry) const {

@@ -1,6 +1,7 @@
 #include "app/ui/shell/shell_sections.h"
 
 #include "app/core/services/translate.h"
+#include "app/ui/clients/clients_screen.h"
 #include "app/ui/dashboard/dashboard_screen.h"
 #include "app/ui/services/services_packs_screen.h"
 #include "app/ui/shell/section_placeholder.h"
@@ -31,7 +32,7 @@ const std::array<SectionEntry, kSectionCount>& shellSections() {
         {S::salon, MaterialIcon::store, i18n::key("nav_salon"), placeholder<S::salon>},
         {S::services, MaterialIcon::designServices, i18n::key("nav_services"), build<ServicesPacksScreen>},
         {S::team, MaterialIcon::group, i18n::key("nav_team"), placeholder<S::team>},
-        {S::clients, MaterialIcon::peopleOutline, i18n::key("nav_clients"), placeholder<S::clients>},
+        {S::clients, MaterialIcon::peopleOutline, i18n::key("nav_clients"), build<ClientsScreen>},
         {S::finances, MaterialIcon::accountBalanceWallet, i18n::key("nav_finances"), placeholder<S::finances>},
         {S::stock, MaterialIcon::inventory2, i18n::key("nav_inventory"), placeholder<S::stock>},
         {S::promotions, MaterialIcon::localOffer, i18n::key("nav_promotions"), placeholder<S::promotions>},

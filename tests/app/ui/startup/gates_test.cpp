@@ -7,7 +7,6 @@
 #include "app/ui/shell/desktop_shell.h"
 #include "app/ui/startup/force_update_screen.h"
 #include "app/ui/login/login_screen.h"
-#include "app/ui/shell/section_placeholder.h"
 #include "app/ui/shell/sidebar.h"
 #include "app/ui/kit/dialog_overlay.h"
 #include "app/ui/kit/error_view.h"
@@ -15,6 +14,7 @@
 #include "app/ui/screen_world.h"
 
 #include <QCoreApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -203,6 +203,7 @@ TEST_F(SignedInShellTest, TheDisplayNameIsTheMemberAtTheDeskElseTheAccountsName)
 TEST_F(SignedInShellTest, ArabicMirrorsTheWindowAndRelabelsItKeepingTheShell) {
     shell->selectSection(6);
     QWidget* clients = shell->sectionView(6);
+    const auto clientsTitle = [clients] { return clients->findChild<QLabel*>(QStringLiteral("clientsTitle"))->text(); };
     const auto sidebarLeft = [this] { return shell->sidebar()->mapTo(&window, QPoint(0, 0)).x(); };
     EXPECT_EQ(sidebarLeft(), 0);
 
@@ -212,7 +213,7 @@ TEST_F(SignedInShellTest, ArabicMirrorsTheWindowAndRelabelsItKeepingTheShell) {
     EXPECT_EQ(shell->layoutDirection(), Qt::RightToLeft);
     EXPECT_GT(sidebarLeft(), window.width() / 2) << "the sidebar moves to the right edge";
     EXPECT_EQ(shell->sidebar()->item(0)->text(), QStringLiteral("لوحة التحكم"));
-    EXPECT_EQ(qobject_cast<SectionPlaceholder*>(clients)->title(), QStringLiteral("عملائي"));
+    EXPECT_EQ(clientsTitle(), QStringLiteral("عملائي"));
     EXPECT_EQ(shownAs<DesktopShell>(), shell);
     EXPECT_EQ(shell->sectionView(6), clients);
     EXPECT_EQ(shell->selectedSection(), 6);
@@ -222,7 +223,7 @@ TEST_F(SignedInShellTest, ArabicMirrorsTheWindowAndRelabelsItKeepingTheShell) {
     EXPECT_EQ(QApplication::layoutDirection(), Qt::LeftToRight);
     EXPECT_EQ(sidebarLeft(), 0);
     EXPECT_EQ(shell->sidebar()->item(0)->text(), QStringLiteral("Dashboard"));
-    EXPECT_EQ(qobject_cast<SectionPlaceholder*>(clients)->title(), QStringLiteral("Mes clients"));
+    EXPECT_EQ(clientsTitle(), QStringLiteral("Mes clients"));
 }
 
 }  // namespace
