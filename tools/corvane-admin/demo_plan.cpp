@@ -129,6 +129,7 @@ public:
         addClients();
         addClientOnlyServices();
         addAppointments(appointments);
+        addPastVisits();
         addClientSummaries();
         addProductsAndOrders();
         addStock();
@@ -248,6 +249,7 @@ private:
             Value(pack("Pack détente", "Une parenthèse de douceur : visage et massage.",
                        {"Soin du visage hydratant", "Massage relaxant"}, 580))};
         doc["currency"] = "MAD";
+        doc["blacklist"] = blockedNumbers();
         write("salon", "salons/" + salonId(), doc, true);
         m_services = f.services;
     }
@@ -333,6 +335,15 @@ private:
         salon["serviceCategories"] = categories;
     }
 
+    // Two numbers the owner blocked, as the clients screen writes them.
+    Array blockedNumbers() const {
+        const auto entry = [](const char* name, const char* phone, const QDateTime& at) {
+            return Value(Map{{"name", name}, {"phone", phone}, {"blockedAt", stamp(at)}});
+        };
+        return Array{entry("Houda Kettani", "+212 6 62 98 14 07", m_now.addDays(-75).addSecs(-3600 * 5)),
+                     entry("Inconnu", "0677 41 20 93", m_now.addDays(-12).addSecs(-3600 * 2))};
+    }
+
     void addTeam() {
         for (const MemberSpec& spec : kMembers) {
             TeamMemberModel::Fields f;
@@ -414,8 +425,36 @@ private:
         }
     }
 
+    // Visits before the bookings' window, over two years: the clients' earlier visits, and former
+    // walk-in clients who have not come back since, a few without a phone. A generator of its
+    // own leaves the rest of the salon as the seed made it.
+    void addPastVisits() {
+        std::mt19937 rng{20240115};
+        const auto between = [&rng](int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng); };
+        const auto pastVisit = [&] {
+            QDate day = m_now.date().addDays(-between(62, 729));
+            if (day.dayOfWeek() == Qt::Sunday) day = day.addDays(1);  // closed on Sundays
+            const Map& service = m_services[between(0, int(m_services.size()) - 1)];
+            return Visit{QDateTime(day, QTime(between(10, 17), 15 * between(0, 3)), Qt::UTC),
+                         service.at("name").toString(), service.at("price").toNumber()};
+        };
+        for (const Client& c : m_clients)
+            for (int n = between(0, 5); n > 0; --n) m_visits[c.summaryId].push_back(pastVisit());
+        for (int i = 0; i < 16; ++i) {
+            Client c;
+            c.summaryId = m_newId();
+            c.name = QString::fromUtf8(kFirstNames[between(0, int(std::size(kFirstNames)) - 1)]) + ' ' +
+                     QString::fromUtf8(kLastNames[between(0, int(std::size(kLastNames)) - 1)]);
+            if (i % 3 != 0) c.phone = QStringLiteral("+2126%1").arg(between(10000000, 99999999));
+            for (int n = between(1, 4); n > 0; --n) m_visits[c.summaryId].push_back(pastVisit());
+            m_formerClients.push_back(c);
+        }
+    }
+
     void addClientSummaries() {
-        for (const Client& c : m_clients) {
+        std::vector<Client> clients = m_clients;
+        clients.insert(clients.end(), m_formerClients.begin(), m_formerClients.end());
+        for (const Client& c : clients) {
             auto it = m_visits.find(c.summaryId);
             if (it == m_visits.end()) continue;  // summaries are made after a first visit
             std::vector<Visit>& visits = it->second;
@@ -666,6 +705,7 @@ private:
     QList<Map> m_services;
     QHash<QString, QString> m_memberIds;  // by name
     std::vector<Client> m_clients;
+    std::vector<Client> m_formerClients;  // walk-ins seen only before the bookings' window
     std::map<QString, std::vector<Visit>> m_visits;  // by summary id
 };
 

@@ -37,8 +37,9 @@ struct DemoPlan {
 };
 
 // The documents of a believable salon around `now`: the salon's profile, hours, services with
-// options (galleries of designs with their images), client-only services, packs and member
-// priorities; team members; clients with their user documents and visit summaries;
+// options (galleries of designs with their images), client-only services, packs, member
+// priorities and two blocked numbers; team members; clients with their user documents and visit
+// summaries over two years (walk-ins among them, a few without a phone);
 // `appointments` bookings from 60 days back to 30 days ahead; products, orders, stock,
 // promotions, monthly charges and conversations. Every record is written by the application's
 // own writers where it has one, so the program reads it back as it reads its own. The choices

@@ -1,6 +1,7 @@
 #include "admin_tool.h"
 
 #include "app/core/models/appointment_model.h"
+#include "app/core/models/blacklist_entry.h"
 #include "app/core/models/charge_model.h"
 #include "app/core/models/client_summary_model.h"
 #include "app/core/models/conversation_model.h"
@@ -142,25 +143,44 @@ TEST_F(SeededSalon, BookingsSpanTheDemoWindowAndFitTheSalon) {
     EXPECT_TRUE(past && future);
 }
 
-TEST_F(SeededSalon, ClientSummariesCountTheCompletedVisits) {
+TEST_F(SeededSalon, ClientSummariesCountTheCompletedVisitsOverTwoYears) {
     int completed = 0;
     const auto bookings = mine("appointments");
     for (const auto& d : bookings.docs())
         completed += d.get("status") == firestore::Value("completed");
     int visits = 0;
     int walkIns = 0;
+    int withoutPhone = 0;
+    int olderThanAYear = 0;
     const auto summaries = all("salons/" + salon.id() + "/clientSummaries");
     ASSERT_FALSE(summaries.empty());
     for (const auto& d : summaries.docs()) {
         const ClientSummaryModel s = ClientSummaryModel::fromFirestore(d);
         visits += s.visitCount();
         walkIns += s.isWalkIn();
+        withoutPhone += s.clientPhone().isEmpty();
+        olderThanAYear += s.firstVisit() < before.addDays(-365);
         EXPECT_LE(s.firstVisit(), s.lastVisit());
+        EXPECT_GE(s.firstVisit(), before.addDays(-731));
         EXPECT_NE(s.favoriteService(), "—");
     }
-    EXPECT_EQ(visits, completed);
+    // The bookings' completed visits and the visits before their window.
+    EXPECT_GT(visits, completed);
     EXPECT_GT(walkIns, 0);
     EXPECT_LT(walkIns, int(summaries.size()));
+    EXPECT_GT(withoutPhone, 0);
+    EXPECT_GT(olderThanAYear, 0);
+}
+
+TEST_F(SeededSalon, TheSalonHasTwoBlockedNumbers) {
+    const auto doc = runTask(db->collection("salons").doc(salon.id()).get());
+    const QList<BlacklistEntry> blocked = BlacklistEntry::listOf(doc.data());
+    ASSERT_EQ(blocked.size(), 2);
+    for (const BlacklistEntry& entry : blocked) {
+        EXPECT_TRUE(entry.name().has_value());
+        EXPECT_FALSE(entry.phone().isEmpty());
+        EXPECT_LT(entry.blockedAt(), before);
+    }
 }
 
 TEST_F(SeededSalon, TheCatalogueHasOptionsWithStoredImagesClientOnlyServicesAndPriorities) {
