@@ -1,6 +1,7 @@
 #include "app/ui/shell/shell_sections.h"
 
 #include "app/core/services/translate.h"
+#include "app/ui/agenda/agenda_screen.h"
 #include "app/ui/clients/clients_screen.h"
 #include "app/ui/dashboard/dashboard_screen.h"
 #include "app/ui/services/services_packs_screen.h"
@@ -27,7 +28,7 @@ const std::array<SectionEntry, kSectionCount>& shellSections() {
     using S = ShellSection;
     static const std::array<SectionEntry, kSectionCount> sections{{
         {S::dashboard, MaterialIcon::dashboard, i18n::key("nav_dashboard"), build<DashboardScreen>},
-        {S::agenda, MaterialIcon::calendarMonth, i18n::key("nav_agenda"), placeholder<S::agenda>},
+        {S::agenda, MaterialIcon::calendarMonth, i18n::key("nav_agenda"), build<AgendaScreen>},
         {S::appointments, MaterialIcon::eventNote, i18n::key("nav_appointments"), placeholder<S::appointments>},
         {S::salon, MaterialIcon::store, i18n::key("nav_salon"), placeholder<S::salon>},
         {S::services, MaterialIcon::designServices, i18n::key("nav_services"), build<ServicesPacksScreen>},
