@@ -36,11 +36,17 @@ struct DemoPlan {
     std::map<QString, int> counts;  // documents per kind, for the summary
 };
 
+// Bookings the demo day adds to the drawn ones: today's agenda and a booking of each status on
+// the last open day before it.
+inline constexpr int kDemoDayBookings = 15;
+
 // The documents of a believable salon around `now`: the salon's profile, hours, services with
 // options (galleries of designs with their images), client-only services, packs, member
 // priorities and two blocked numbers; team members; clients with their user documents and visit
 // summaries over two years (walk-ins among them, a few without a phone);
-// `appointments` bookings from 60 days back to 30 days ahead; products, orders, stock,
+// `appointments` bookings from 60 days back to 30 days ahead, and the kDemoDayBookings of a busy
+// day today (with bookings before 08:00 and after 20:00, overlapping ones, one unassigned);
+// products, orders, stock,
 // promotions, monthly charges and conversations. Every record is written by the application's
 // own writers where it has one, so the program reads it back as it reads its own. The choices
 // come from a fixed seed: the same call plans the same salon. newId gives document ids.

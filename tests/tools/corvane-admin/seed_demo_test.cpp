@@ -1,5 +1,7 @@
 #include "admin_tool.h"
 
+#include "tools/corvane-admin/demo_plan.h"
+
 #include "app/core/models/appointment_model.h"
 #include "app/core/models/blacklist_entry.h"
 #include "app/core/models/charge_model.h"
@@ -67,7 +69,7 @@ TEST_F(SeededSalon, EveryRecordReadsBackThroughItsFactory) {
     for (const auto& d : team.docs()) TeamMemberModel::fromFirestore(d);
 
     const auto appointments = mine("appointments");
-    EXPECT_EQ(appointments.size(), size_t(kAppointments));
+    EXPECT_EQ(appointments.size(), size_t(kAppointments + admin::kDemoDayBookings));
     for (const auto& d : appointments.docs()) {
         AppointmentModel::fromFirestore(d);
         EXPECT_TRUE(runTask(d.reference().collection("private").doc("contact").get()).get("clientName").isString());
@@ -129,7 +131,9 @@ TEST_F(SeededSalon, BookingsSpanTheDemoWindowAndFitTheSalon) {
         const QDate day = a.dateTime().date();
         EXPECT_GE(today.daysTo(day), -60);
         EXPECT_LE(today.daysTo(day), 30);
-        EXPECT_NE(day.dayOfWeek(), Qt::Sunday);  // the salon is closed on Sundays
+        if (day != today) {
+            EXPECT_NE(day.dayOfWeek(), Qt::Sunday);  // closed on Sundays but for the demo day
+        }
         EXPECT_TRUE(serviceNames.contains(a.serviceName()));
         if (a.status() == "upcoming") {
             EXPECT_GT(a.dateTime(), before);
@@ -141,6 +145,39 @@ TEST_F(SeededSalon, BookingsSpanTheDemoWindowAndFitTheSalon) {
         future |= day > today;
     }
     EXPECT_TRUE(past && future);
+}
+
+TEST_F(SeededSalon, TheDemoDayFillsTheAgendaAndTheWeekShowsEveryStatus) {
+    const QDate today = before.date();
+    QList<AppointmentModel> day;
+    QSet<QString> weekStatuses, payments;
+    const firestore::QuerySnapshot appointments = mine("appointments");
+    for (const auto& d : appointments.docs()) {
+        const AppointmentModel a = AppointmentModel::fromFirestore(d);
+        const QDate date = a.dateTime().date();
+        if (date == today) day << a;
+        if (today.daysTo(date) >= -7) weekStatuses.insert(a.status());
+        if (a.paymentStatus()) payments.insert(*a.paymentStatus());
+    }
+    QSet<QString> members;
+    bool early = false, late = false, unassigned = false, overlap = false;
+    for (const AppointmentModel& a : day) {
+        const QTime start = a.dateTime().time();
+        early |= start < QTime(8, 0);
+        late |= start >= QTime(20, 0);
+        unassigned |= !a.assignedMemberId().has_value();
+        if (a.assignedMemberId()) members.insert(*a.assignedMemberId());
+        for (const AppointmentModel& b : day) {
+            overlap |= a.id() != b.id() && a.assignedMemberId() && a.assignedMemberId() == b.assignedMemberId() &&
+                       a.dateTime() <= b.dateTime() && b.dateTime() < a.dateTime().addSecs(a.durationMinutes() * 60);
+        }
+    }
+    EXPECT_GE(day.size(), admin::kDemoDayBookings - 3);
+    EXPECT_TRUE(early && late && unassigned && overlap);
+    EXPECT_GE(members.size(), 4);
+    for (const char* status : {"upcoming", "completed", "cancelled", "no_show"})
+        EXPECT_TRUE(weekStatuses.contains(status)) << status;
+    EXPECT_EQ(payments, (QSet<QString>{"paid", "deposit_paid"}));
 }
 
 TEST_F(SeededSalon, ClientSummariesCountTheCompletedVisitsOverTwoYears) {
