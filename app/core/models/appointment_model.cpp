@@ -9,12 +9,18 @@ QDateTime appointmentWallClock(QDate date, QTime time) { return QDateTime(date, 
 
 QDateTime appointmentDayStart(QDate date) { return QDateTime(date, QTime(0, 0), Qt::UTC); }
 
-AppointmentModel::AppointmentModel(Fields fields) : m(std::move(fields)) {
+AppointmentModel::AppointmentModel() {
+    static const std::shared_ptr<const Fields> empty = std::make_shared<const Fields>();
+    m = empty;
+}
+
+AppointmentModel::AppointmentModel(Fields fields) {
     // Views read the UTC fields as the salon's wall clock; a date-time in another zone would show
     // other fields than the instant that gets stored.
-    if (m.dateTime.dateTime.isValid() && m.dateTime.dateTime.timeSpec() != Qt::UTC) {
-        m.dateTime.dateTime = m.dateTime.dateTime.toUTC();
+    if (fields.dateTime.dateTime.isValid() && fields.dateTime.dateTime.timeSpec() != Qt::UTC) {
+        fields.dateTime.dateTime = fields.dateTime.dateTime.toUTC();
     }
+    m = std::make_shared<const Fields>(std::move(fields));
 }
 
 AppointmentModel AppointmentModel::fromFirestore(const QString& id, const Map& data) {
@@ -60,7 +66,7 @@ AppointmentModel AppointmentModel::fromFirestore(const firestore::DocumentSnapsh
 AppointmentModel AppointmentModel::copyWith(const std::optional<QString>& clientName,
                                             const std::optional<QString>& clientPhone,
                                             const std::optional<QString>& managementToken) const {
-    Fields f = m;
+    Fields f = *m;
     if (clientName) f.clientName = clientName;
     if (clientPhone) f.clientPhone = clientPhone;
     if (managementToken) f.managementToken = managementToken;
@@ -69,31 +75,31 @@ AppointmentModel AppointmentModel::copyWith(const std::optional<QString>& client
 
 Map AppointmentModel::toPublicMap() const {
     Map out{
-        {"clientId", m.clientId},
-        {"salonId", m.salonId},
-        {"salonName", m.salonName},
-        {"serviceName", m.serviceName},
-        {"price", m.price},
-        {"dateTime", m.dateTime.stamp},
-        {"status", m.status},
-        {"createdAt", m.createdAt.stamp},
-        {"durationMinutes", m.durationMinutes},
+        {"clientId", m->clientId},
+        {"salonId", m->salonId},
+        {"salonName", m->salonName},
+        {"serviceName", m->serviceName},
+        {"price", m->price},
+        {"dateTime", m->dateTime.stamp},
+        {"status", m->status},
+        {"createdAt", m->createdAt.stamp},
+        {"durationMinutes", m->durationMinutes},
     };
-    putIfSet(out, "assignedMemberId", m.assignedMemberId);
-    putIfSet(out, "assignedMemberName", m.assignedMemberName);
-    putIfSet(out, "groupId", m.groupId);
-    if (m.selectedOptions && !m.selectedOptions->isEmpty()) out["selectedOptions"] = textArray(*m.selectedOptions);
-    putIfSet(out, "selectedDesignUrl", m.selectedDesignUrl);
-    putIfSet(out, "selectedDesignLabel", m.selectedDesignLabel);
-    putIfSet(out, "selectedDesignThumbnail", m.selectedDesignThumbnail);
-    if (m.selectedDesignIsVideo.value_or(false)) out["selectedDesignIsVideo"] = true;
+    putIfSet(out, "assignedMemberId", m->assignedMemberId);
+    putIfSet(out, "assignedMemberName", m->assignedMemberName);
+    putIfSet(out, "groupId", m->groupId);
+    if (m->selectedOptions && !m->selectedOptions->isEmpty()) out["selectedOptions"] = textArray(*m->selectedOptions);
+    putIfSet(out, "selectedDesignUrl", m->selectedDesignUrl);
+    putIfSet(out, "selectedDesignLabel", m->selectedDesignLabel);
+    putIfSet(out, "selectedDesignThumbnail", m->selectedDesignThumbnail);
+    if (m->selectedDesignIsVideo.value_or(false)) out["selectedDesignIsVideo"] = true;
     return out;
 }
 
 Map AppointmentModel::toPrivateMap() const {
     Map out;
-    putIfSet(out, "clientName", m.clientName);
-    putIfSet(out, "clientPhone", m.clientPhone);
-    putIfSet(out, "managementToken", m.managementToken);
+    putIfSet(out, "clientName", m->clientName);
+    putIfSet(out, "clientPhone", m->clientPhone);
+    putIfSet(out, "managementToken", m->managementToken);
     return out;
 }

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
 
 // The statuses this system writes; other programs may store other values, shown as they are.
@@ -62,7 +63,7 @@ public:
         bool operator==(const Fields&) const = default;
     };
 
-    AppointmentModel() = default;
+    AppointmentModel();
     explicit AppointmentModel(Fields fields);
 
     // Fails with "invalid-argument" when `dateTime` or `createdAt` is missing or a key holds
@@ -81,37 +82,39 @@ public:
     // The private contact: only the details that have a value; empty when none has.
     firestore::Map toPrivateMap() const;
 
-    const QString& id() const { return m.id; }
-    const QString& clientId() const { return m.clientId; }
-    const QString& salonId() const { return m.salonId; }
-    const QString& salonName() const { return m.salonName; }
-    const QString& serviceName() const { return m.serviceName; }
-    double price() const { return m.price; }
-    const QDateTime& dateTime() const { return m.dateTime.dateTime; }
-    const QString& status() const { return m.status; }
-    const QDateTime& createdAt() const { return m.createdAt.dateTime; }
-    int durationMinutes() const { return m.durationMinutes; }
-    const std::optional<QString>& clientName() const { return m.clientName; }
-    const std::optional<QString>& clientPhone() const { return m.clientPhone; }
-    const std::optional<QString>& assignedMemberId() const { return m.assignedMemberId; }
-    const std::optional<QString>& assignedMemberName() const { return m.assignedMemberName; }
-    const std::optional<QString>& groupId() const { return m.groupId; }
-    const std::optional<QStringList>& selectedOptions() const { return m.selectedOptions; }
-    const std::optional<QString>& selectedDesignUrl() const { return m.selectedDesignUrl; }
-    const std::optional<QString>& selectedDesignLabel() const { return m.selectedDesignLabel; }
-    const std::optional<QString>& selectedDesignThumbnail() const { return m.selectedDesignThumbnail; }
-    const std::optional<bool>& selectedDesignIsVideo() const { return m.selectedDesignIsVideo; }
-    const std::optional<QString>& managementToken() const { return m.managementToken; }
-    const std::optional<QString>& paymentStatus() const { return m.paymentStatus; }
-    const std::optional<QString>& paymentIntentId() const { return m.paymentIntentId; }
-    const std::optional<double>& paymentAmount() const { return m.paymentAmount; }
-    const std::optional<QString>& paymentCurrency() const { return m.paymentCurrency; }
-    const std::optional<QString>& paymentChargedKind() const { return m.paymentChargedKind; }
+    const QString& id() const { return m->id; }
+    const QString& clientId() const { return m->clientId; }
+    const QString& salonId() const { return m->salonId; }
+    const QString& salonName() const { return m->salonName; }
+    const QString& serviceName() const { return m->serviceName; }
+    double price() const { return m->price; }
+    const QDateTime& dateTime() const { return m->dateTime.dateTime; }
+    const QString& status() const { return m->status; }
+    const QDateTime& createdAt() const { return m->createdAt.dateTime; }
+    int durationMinutes() const { return m->durationMinutes; }
+    const std::optional<QString>& clientName() const { return m->clientName; }
+    const std::optional<QString>& clientPhone() const { return m->clientPhone; }
+    const std::optional<QString>& assignedMemberId() const { return m->assignedMemberId; }
+    const std::optional<QString>& assignedMemberName() const { return m->assignedMemberName; }
+    const std::optional<QString>& groupId() const { return m->groupId; }
+    const std::optional<QStringList>& selectedOptions() const { return m->selectedOptions; }
+    const std::optional<QString>& selectedDesignUrl() const { return m->selectedDesignUrl; }
+    const std::optional<QString>& selectedDesignLabel() const { return m->selectedDesignLabel; }
+    const std::optional<QString>& selectedDesignThumbnail() const { return m->selectedDesignThumbnail; }
+    const std::optional<bool>& selectedDesignIsVideo() const { return m->selectedDesignIsVideo; }
+    const std::optional<QString>& managementToken() const { return m->managementToken; }
+    const std::optional<QString>& paymentStatus() const { return m->paymentStatus; }
+    const std::optional<QString>& paymentIntentId() const { return m->paymentIntentId; }
+    const std::optional<double>& paymentAmount() const { return m->paymentAmount; }
+    const std::optional<QString>& paymentCurrency() const { return m->paymentCurrency; }
+    const std::optional<QString>& paymentChargedKind() const { return m->paymentChargedKind; }
 
-    const Fields& fields() const { return m; }
+    const Fields& fields() const { return *m; }
 
-    bool operator==(const AppointmentModel&) const = default;
+    bool operator==(const AppointmentModel& o) const { return m == o.m || *m == *o.m; }
 
 private:
-    Fields m;
+    // Shared by the copies of a record, which never changes: lists of thousands of appointments
+    // (a year's, filtered again at each keystroke of a search) copy records, not their fields.
+    std::shared_ptr<const Fields> m;
 };
