@@ -28,11 +28,12 @@ public:
 
     // Makes the rows equal to records, in their order. Ids are unique within one list.
     void setRecords(const QList<Record>& records) {
-        const QHash<QString, int> wanted = rowsById(records);
+        ensureIndex();
+        QHash<QString, int> wanted = rowsById(records);
         if (scatteredRuns(records, wanted) > kMaxRuns) {
             this->beginResetModel();
             m_records = records;
-            m_rows = wanted;
+            m_rows = std::move(wanted);
             this->endResetModel();
             return;
         }
@@ -42,10 +43,24 @@ public:
         updateChanged(records);
     }
 
+    // Shows records afresh, as one reset, comparing nothing: for a list that is a new selection
+    // rather than a change of the one shown (a search's results over thousands of rows). Views
+    // start again at the top. The rows' index by id is built when it is next needed.
+    void resetRecords(const QList<Record>& records) {
+        this->beginResetModel();
+        m_records = records;
+        m_rows.clear();
+        m_indexed = false;
+        this->endResetModel();
+    }
+
     const QList<Record>& records() const { return m_records; }
     const Record& at(int row) const { return m_records.at(row); }
     // The row of the record with this id, or -1.
-    int rowOf(const QString& id) const { return m_rows.value(id, -1); }
+    int rowOf(const QString& id) const {
+        ensureIndex();
+        return m_rows.value(id, -1);
+    }
 
     int rowCount(const QModelIndex& parent = {}) const override {
         return parent.isValid() ? 0 : int(m_records.size());
@@ -91,7 +106,13 @@ private:
         return rows;
     }
 
-    void reindex() { m_rows = rowsById(m_records); }
+    void reindex() const {
+        m_rows = rowsById(m_records);
+        m_indexed = true;
+    }
+    void ensureIndex() const {
+        if (!m_indexed) reindex();
+    }
 
     // Removes the rows whose id is not in records, one contiguous run at a time, from the end.
     void removeDeparted(const QHash<QString, int>& wanted) {
@@ -189,7 +210,8 @@ private:
     }
 
     QList<Record> m_records;
-    QHash<QString, int> m_rows;  // row of each id
+    mutable QHash<QString, int> m_rows;  // row of each id, when m_indexed
+    mutable bool m_indexed = true;
 };
 
 template <class Record>

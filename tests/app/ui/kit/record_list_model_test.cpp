@@ -153,4 +153,26 @@ TEST(RecordTableModelTest, AChangedRecordRepaintsItsWholeRowAndMovesCarryEveryCo
     EXPECT_EQ(view.currentIndex().data().toInt(), 20);
 }
 
+TEST(RecordListModelTest, AListShownAfreshIsOneResetAndLaterChangesApplyByIdAgain) {
+    RecordListModel<Row> model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    model.setRecords(rows({{"a", 1}, {"b", 2}, {"c", 3}}));
+    {
+        Signals spy(&model);
+        model.resetRecords(rows({{"c", 3}, {"x", 9}}));
+        EXPECT_EQ(spy.reset.size(), 1);
+        EXPECT_EQ(spy.inserted.size() + spy.removed.size() + spy.changed.size() + spy.layout.size(), 0);
+        EXPECT_EQ(idsOf(model), (QStringList{"c", "x"}));
+        EXPECT_EQ(model.rowOf("x"), 1);
+        EXPECT_EQ(model.rowOf("a"), -1);
+    }
+    // A change after a fresh list is applied by id, as before.
+    model.resetRecords(rows({{"c", 3}, {"x", 9}, {"y", 1}}));
+    Signals spy(&model);
+    model.setRecords(rows({{"c", 30}, {"x", 9}, {"y", 1}}));
+    EXPECT_EQ(spy.changed.size(), 1);
+    EXPECT_EQ(spy.reset.size(), 0);
+    EXPECT_EQ(model.rowOf("y"), 2);
+}
+
 }  // namespace
