@@ -32,6 +32,11 @@ void Chip::setAccent(const QColor& accent) {
     update();
 }
 
+void Chip::setLook(Look look) {
+    m_look = look;
+    update();
+}
+
 QSize Chip::sizeHint() const {
     const int iconWidth = icon().isNull() ? 0 : kIconSize + kIconGap;
     return {iconWidth + fontMetrics().horizontalAdvance(text()) + 2 * kSidePadding, kHeight};
@@ -55,7 +60,11 @@ void Chip::paintEvent(QPaintEvent*) {
     const QRectF pill = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     const double radius = pill.height() / 2;
     QColor fill, border, ink;
-    if (m_selected) {
+    if (m_selected && m_look == Look::Tonal) {
+        fill = m_hovered ? AppColors::brandPale.darker(104) : AppColors::brandPale;
+        border = m_accent;
+        ink = AppColors::brandInk;
+    } else if (m_selected) {
         fill = m_hovered ? m_accent.darker(110) : m_accent;
         border = fill;
         ink = Qt::white;

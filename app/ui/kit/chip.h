@@ -17,6 +17,10 @@ public:
     void setSelected(bool selected);
     // The fill of the selected chip (the brand green by default).
     void setAccent(const QColor& accent);
+    // How a selected chip stands out: filled with the accent and white text, or tonal (a pale
+    // fill with the accent as its border and dark text) for a choice that is less prominent.
+    enum class Look { Filled, Tonal };
+    void setLook(Look look);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -30,4 +34,5 @@ private:
     bool m_selected = false;
     bool m_hovered = false;
     QColor m_accent;
+    Look m_look = Look::Filled;
 };

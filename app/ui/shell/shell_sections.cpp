@@ -2,6 +2,7 @@
 
 #include "app/core/services/translate.h"
 #include "app/ui/agenda/agenda_screen.h"
+#include "app/ui/appointments/appointments_screen.h"
 #include "app/ui/clients/clients_screen.h"
 #include "app/ui/dashboard/dashboard_screen.h"
 #include "app/ui/services/services_packs_screen.h"
@@ -29,7 +30,7 @@ const std::array<SectionEntry, kSectionCount>& shellSections() {
     static const std::array<SectionEntry, kSectionCount> sections{{
         {S::dashboard, MaterialIcon::dashboard, i18n::key("nav_dashboard"), build<DashboardScreen>},
         {S::agenda, MaterialIcon::calendarMonth, i18n::key("nav_agenda"), build<AgendaScreen>},
-        {S::appointments, MaterialIcon::eventNote, i18n::key("nav_appointments"), placeholder<S::appointments>},
+        {S::appointments, MaterialIcon::eventNote, i18n::key("nav_appointments"), build<AppointmentsScreen>},
         {S::salon, MaterialIcon::store, i18n::key("nav_salon"), placeholder<S::salon>},
         {S::services, MaterialIcon::designServices, i18n::key("nav_services"), build<ServicesPacksScreen>},
         {S::team, MaterialIcon::group, i18n::key("nav_team"), placeholder<S::team>},
