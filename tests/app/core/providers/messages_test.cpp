@@ -35,8 +35,9 @@ protected:
     }
     QList<Map> messagesOf(const QString& conversation) {
         QList<Map> out;
-        for (const auto& doc : runTask(db->collection("conversations/" + conversation + "/messages").get()).docs())
-            out << doc.data();
+        // The snapshot outlives the loop: its documents live in it.
+        const firestore::QuerySnapshot snapshot = runTask(db->collection("conversations/" + conversation + "/messages").get());
+        for (const auto& doc : snapshot.docs()) out << doc.data();
         return out;
     }
 
