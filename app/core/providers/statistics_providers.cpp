@@ -2,6 +2,7 @@
 
 #include "app/core/providers/salon_dates.h"
 #include "app/core/providers/salon_stream.h"
+#include "app/core/utils/timezone_helper.h"
 
 StatisticsRange resolveStatisticsRange(StatisticsPeriod period, const QDateTime& salonNow) {
     const QDate date = salonNow.date();
@@ -16,6 +17,10 @@ StatisticsRange resolveStatisticsRange(StatisticsPeriod period, const QDateTime&
     case StatisticsPeriod::lastYear: return {utcMidnight(y - 1, m, 1), end};
     }
     return {utcMidnight(y, m, 1), end};
+}
+
+QDate statisticsToday(const std::optional<SalonModel>& salon) {
+    return (salon ? salonNowOf(*salon) : TimezoneHelper::salonNow()).date();
 }
 
 const state::StateProvider<StatisticsPeriod> statisticsPeriodProvider{StatisticsPeriod::currentMonth};

@@ -2,10 +2,12 @@
 
 #include "app/core/models/appointment_model.h"
 #include "app/core/models/periods.h"
+#include "app/core/models/salon_model.h"
 #include "platform/state/providers.h"
 
 #include <QDateTime>
 #include <QList>
+#include <optional>
 
 // The statistics screen's period; currentMonth at first.
 extern const state::StateProvider<StatisticsPeriod> statisticsPeriodProvider;
@@ -26,3 +28,7 @@ struct StatisticsRange {
 // after the salon's whole current day and starts on this week's Monday (currentWeek), on the
 // first of this month, of the month 3 or 6 months before, or of this month a year before.
 StatisticsRange resolveStatisticsRange(StatisticsPeriod period, const QDateTime& salonNow);
+
+// The salon's own date (in the default zone without a salon). Its month is the statistics' "this
+// month", as for the appointments' ranges and the dashboard, whatever the device's zone.
+QDate statisticsToday(const std::optional<SalonModel>& salon);

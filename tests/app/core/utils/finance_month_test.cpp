@@ -1,0 +1,85 @@
+#include "app/core/utils/finance_month.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(FinanceMonth, StepsAcrossYearsWithoutLimit) {
+    FinanceMonth month{2026, 3};
+    QList<FinanceMonth> back;
+    for (int i = 0; i < 14; ++i) back << (month = month.previous());
+    EXPECT_EQ(back.at(1), (FinanceMonth{2026, 1}));
+    EXPECT_EQ(back.at(2), (FinanceMonth{2025, 12})) << "January's previous month is December of the year before";
+    EXPECT_EQ(back.last(), (FinanceMonth{2025, 1}));
+    for (int i = 0; i < 14; ++i) month = month.next();
+    EXPECT_EQ(month, (FinanceMonth{2026, 3})) << "twelve and two months forward again";
+    EXPECT_EQ((FinanceMonth{2026, 12}).next(), (FinanceMonth{2027, 1}));
+    EXPECT_EQ((FinanceMonth{1, 1}).previous(), (FinanceMonth{0, 12}));
+    EXPECT_EQ(FinanceMonth::of(QDate(2026, 2, 28)), (FinanceMonth{2026, 2}));
+}
+
+ChargeModel charge(double amount) {
+    ChargeModel::Fields f;
+    f.amount = amount;
+    return ChargeModel(f);
+}
+
+TEST(FinanceMonth, TotalsAreTheRevenueLessTheCharges) {
+    EXPECT_EQ(financeTotals(std::nullopt, {}), (FinanceTotals{0, 0, 0})) << "no revenue read yet counts as 0";
+    EXPECT_EQ(financeTotals(0, {charge(300), charge(0.5)}), (FinanceTotals{0, 300.5, -300.5}));
+    EXPECT_EQ(financeTotals(1200, {charge(700), charge(500)}), (FinanceTotals{1200, 1200, 0}));
+}
+
+TEST(FinanceMonth, ANewChargeNeedsADescriptionThenAnAmountAboveZero) {
+    const struct {
+        const char* description;
+        const char* amount;
+        const char* error;  // nullptr: accepted
+        double stored;
+    } cases[] = {
+        {"  Loyer  ", "8000", nullptr, 8000},
+        {"Loyer", "12,50", nullptr, 12.5},  // a decimal comma
+        {"Loyer", " 0.75 ", nullptr, 0.75},
+        {"   ", "abc", "finances_label_required", 0},  // the description is looked at first
+        {"", "100", "finances_label_required", 0},
+        {"Loyer", "", "finances_amount_required", 0},
+        {"Loyer", "0", "finances_amount_required", 0},
+        {"Loyer", "-5", "finances_amount_required", 0},
+        {"Loyer", "nan", "finances_amount_required", 0},
+        {"Loyer", "inf", "finances_amount_required", 0},
+        {"Loyer", "1e3", "finances_amount_required", 0},
+        {"Loyer", "12abc", "finances_amount_required", 0},
+    };
+    const QDateTime now(QDate(2026, 3, 5), QTime(10, 0), Qt::UTC);
+    for (const auto& c : cases) {
+        const ChargeDraft draft{"Fixe", "Loyer", QString::fromUtf8(c.description), QString::fromUtf8(c.amount)};
+        const ChargeCheck check = checkCharge(draft, "s1", {2025, 11}, now);
+        if (c.error) {
+            EXPECT_STREQ(check.errorKey, c.error) << c.description << " / " << c.amount;
+            EXPECT_FALSE(check.charge);
+            continue;
+        }
+        ASSERT_TRUE(check.charge) << c.amount;
+        EXPECT_EQ(check.errorKey, nullptr);
+        ChargeModel::Fields expected;
+        expected.salonId = "s1";
+        expected.label = "Loyer";
+        expected.category = "Fixe";
+        expected.type = "Loyer";
+        expected.amount = c.stored;
+        expected.month = 11;  // filed under the month shown, not the month of adding
+        expected.year = 2025;
+        expected.createdAt = RecordTime(now);
+        EXPECT_EQ(check.charge->fields(), expected);
+    }
+}
+
+TEST(FinanceMonth, ChoicesStoreFrenchWordsInTheirOrder) {
+    QStringList types;
+    for (const ChargeChoice& c : kChargeTypes) types << QString::fromUtf8(c.stored);
+    EXPECT_EQ(types, (QStringList{"Salaire", "Loyer", "Produits", "Équipement", "Factures", "Marketing", "Autre"}));
+    EXPECT_STREQ(kChargeCategories.front().stored, "Fixe");
+    EXPECT_STREQ(kChargeCategories.back().stored, "Variable");
+}
+
+}  // namespace
