@@ -43,9 +43,10 @@ QCoro::Task<> DatabaseService::setAiPromotionsActive(QString salonId, bool activ
                                                         .where(QStringLiteral("isAiGenerated"), Op::Equal, true)
                                                         .get();
     const firestore::QuerySnapshot generated = co_await reading;
-    if (generated.empty()) co_return;
-    // One batch, so that the automatic promotions are switched all together or not at all.
+    // One batch, so that the salon's flag and its automatic promotions change all together or
+    // not at all.
     firestore::WriteBatch batch = db->batch();
+    batch.update(db->collection(QStringLiteral("salons")).doc(salonId), {{QStringLiteral("aiPromosEnabled"), active}});
     const Map data{{QStringLiteral("isActive"), active}};
     for (const auto& doc : generated.docs()) batch.update(doc.reference(), data);
     QCoro::Task<> committing = batch.commit();

@@ -53,30 +53,42 @@ TEST_F(PromotionsChargesTest, APromotionIsAddedSwitchedAndDeleted) {
     EXPECT_THROW(runTask(m_service.togglePromotionActive(id, true)), async::CloudError);
 }
 
-TEST_F(PromotionsChargesTest, SwitchingAutomaticPromotionsTouchesOnlyTheSalonsGeneratedOnesInOneBatch) {
+TEST_F(PromotionsChargesTest, SwitchingAutomaticPromotionsWritesTheFlagAndTheGeneratedOnesInOneBatch) {
     for (const char* id : {"ai1", "ai2", "ai3"})
         put(QStringLiteral("promotions/") + id, {{"salonId", "s1"}, {"isAiGenerated", true}, {"isActive", true}});
     for (const char* id : {"manual1", "manual2"})
         put(QStringLiteral("promotions/") + id, {{"salonId", "s1"}, {"isAiGenerated", false}, {"isActive", true}});
     put("promotions/elsewhere", {{"salonId", "s2"}, {"isAiGenerated", true}, {"isActive", true}});
-    put("salons/s1", {{"aiPromosEnabled", true}});
+    put("salons/s1", {{"name", "Salon"}, {"aiPromosEnabled", true}});
 
     runTask(m_service.setAiPromotionsActive("s1", false));
 
     ASSERT_EQ(m_backend->commits.size(), 1u);
     QStringList written = m_backend->writtenPaths();
     written.sort();
-    EXPECT_EQ(written, (QStringList{"promotions/ai1", "promotions/ai2", "promotions/ai3"}));
-    for (const auto& write : m_backend->commits.front()) EXPECT_EQ(write.data, (Map{{"isActive", false}}));
+    EXPECT_EQ(written, (QStringList{"promotions/ai1", "promotions/ai2", "promotions/ai3", "salons/s1"}));
+    for (const auto& write : m_backend->commits.front()) {
+        if (write.path == "salons/s1") EXPECT_EQ(write.data, (Map{{"aiPromosEnabled", false}}));
+        else EXPECT_EQ(write.data, (Map{{"isActive", false}}));
+    }
     EXPECT_EQ(field("promotions/manual1", "isActive"), Value(true));
     EXPECT_EQ(field("promotions/elsewhere", "isActive"), Value(true));
-    EXPECT_EQ(field("salons/s1", "aiPromosEnabled"), Value(true)) << "the caller's to write";
+    EXPECT_EQ(get("salons/s1"), (Map{{"name", "Salon"}, {"aiPromosEnabled", false}}));
 }
 
-TEST_F(PromotionsChargesTest, SwitchingWithoutGeneratedPromotionsWritesNothing) {
+TEST_F(PromotionsChargesTest, SwitchingWithoutGeneratedPromotionsWritesTheFlagAlone) {
     put("promotions/manual", {{"salonId", "s1"}, {"isAiGenerated", false}});
+    put("salons/s1", {{"aiPromosEnabled", false}});
     runTask(m_service.setAiPromotionsActive("s1", true));
-    EXPECT_TRUE(m_backend->commits.empty());
+    EXPECT_EQ(m_backend->writtenPaths(), QStringList{"salons/s1"});
+    EXPECT_EQ(field("salons/s1", "aiPromosEnabled"), Value(true));
+}
+
+TEST_F(PromotionsChargesTest, AFailedSwitchLeavesTheFlagAndThePromotionsAsTheyWere) {
+    put("promotions/ai1", {{"salonId", "s1"}, {"isAiGenerated", true}, {"isActive", true}});
+    // Without its salon the batch fails as a whole: no promotion changes either.
+    EXPECT_THROW(runTask(m_service.setAiPromotionsActive("s1", false)), async::CloudError);
+    EXPECT_EQ(field("promotions/ai1", "isActive"), Value(true));
 }
 
 TEST_F(PromotionsChargesTest, TheReviewRewardReplacesTheStoredMapWhole) {
