@@ -5,6 +5,7 @@
 #include "app/ui/appointments/appointments_screen.h"
 #include "app/ui/clients/clients_screen.h"
 #include "app/ui/dashboard/dashboard_screen.h"
+#include "app/ui/promotions/promotions_screen.h"
 #include "app/ui/services/services_packs_screen.h"
 #include "app/ui/shell/section_placeholder.h"
 
@@ -37,7 +38,7 @@ const std::array<SectionEntry, kSectionCount>& shellSections() {
         {S::clients, MaterialIcon::peopleOutline, i18n::key("nav_clients"), build<ClientsScreen>},
         {S::finances, MaterialIcon::accountBalanceWallet, i18n::key("nav_finances"), placeholder<S::finances>},
         {S::stock, MaterialIcon::inventory2, i18n::key("nav_inventory"), placeholder<S::stock>},
-        {S::promotions, MaterialIcon::localOffer, i18n::key("nav_promotions"), placeholder<S::promotions>},
+        {S::promotions, MaterialIcon::localOffer, i18n::key("nav_promotions"), build<PromotionsScreen>},
         {S::shop, MaterialIcon::storefront, i18n::key("nav_boutique"), placeholder<S::shop>},
         {S::messages, MaterialIcon::chatBubbleOutline, i18n::key("nav_messages"), placeholder<S::messages>},
         {S::statistics, MaterialIcon::barChart, i18n::key("nav_statistics"), placeholder<S::statistics>},
