@@ -12,6 +12,7 @@
 #include "app/core/models/order_model.h"
 #include "app/core/models/product_model.h"
 #include "app/core/models/promotion_model.h"
+#include "app/core/models/promotion_settings.h"
 #include "app/core/models/salon_model.h"
 #include "app/core/models/service_entry.h"
 #include "app/core/models/team_member_model.h"
@@ -249,6 +250,34 @@ TEST_F(SeededSalon, TheCatalogueHasOptionsWithStoredImagesClientOnlyServicesAndP
         EXPECT_TRUE(file.contains("/" + salon.id() + "/")) << url.toStdString();
         EXPECT_FALSE(QImage(file).isNull()) << url.toStdString();
     }
+}
+
+TEST_F(SeededSalon, PromotionsOfEveryKindAndTheLoyaltySettingsFillThePromotionsScreen) {
+    QSet<QString> types;
+    int inactive = 0, expired = 0, automatic = 0, liveAutomatic = 0;
+    for (const auto& d : mine("promotions").docs()) {
+        const PromotionModel p = PromotionModel::fromFirestore(d);
+        types << p.type();
+        inactive += !p.isActive();
+        expired += p.isExpired();
+        automatic += p.isAiGenerated();
+        liveAutomatic += p.isAiGenerated() && p.isActive() && !p.isExpired();
+        EXPECT_EQ(p.isAiGenerated(), p.aiReason().has_value()) << p.title().toStdString();
+    }
+    EXPECT_EQ(types, (QSet<QString>{"percent", "conditional", "code"}));
+    EXPECT_GE(inactive, 1);
+    EXPECT_GE(expired, 2);
+    EXPECT_GE(automatic, 2);
+    EXPECT_GE(liveAutomatic, 1);
+
+    EXPECT_TRUE(salon.rewardPointsEnabled());
+    EXPECT_TRUE(salon.aiPromosEnabled());
+    EXPECT_EQ(LoyaltySettings::read(salon.loyaltyConfig()).expirationDays % 7, 0);
+    const ReviewRewardSettings review = ReviewRewardSettings::read(salon.googleReviewReward());
+    EXPECT_TRUE(review.enabled);
+    EXPECT_TRUE(ReviewRewardSettings::isHttpsLink(review.googleMapsUrl));
+    EXPECT_EQ(AiPromoSettings::read(salon.aiPromoConfig()).writtenOver(salon.aiPromoConfig()), salon.aiPromoConfig())
+        << "every key stored, as the dialog writes them";
 }
 
 TEST(CorvaneAdminSeed, NeedsAnOwnerWithAnUnseededSalon) {
