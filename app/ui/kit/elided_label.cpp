@@ -12,6 +12,12 @@ void ElidedLabel::setFullText(const QString& text) {
     elide();
 }
 
+QSize ElidedLabel::minimumSizeHint() const {
+    const QMargins m = contentsMargins();
+    return {fontMetrics().horizontalAdvance(QStringLiteral("…")) + m.left() + m.right(),
+            DirectionalLabel::minimumSizeHint().height()};
+}
+
 void ElidedLabel::resizeEvent(QResizeEvent* event) {
     DirectionalLabel::resizeEvent(event);
     elide();

@@ -10,6 +10,8 @@ public:
 
     void setFullText(const QString& text);
     const QString& fullText() const { return m_full; }
+    // As narrow as an ellipsis: the text shown must not hold the label at the width it once had.
+    QSize minimumSizeHint() const override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

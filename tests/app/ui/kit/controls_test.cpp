@@ -1,6 +1,7 @@
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/kit/chip.h"
 #include "app/ui/kit/collapsible_card.h"
+#include "app/ui/kit/elided_label.h"
 #include "app/ui/kit/error_view.h"
 #include "app/ui/kit/loading_view.h"
 #include "app/ui/kit/toggle_switch.h"
@@ -8,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
@@ -52,6 +55,23 @@ TEST(ToggleSwitchTest, ThumbSitsAtTheEndOfTheReadingDirectionWhenOn) {
         EXPECT_EQ(pixelAt(toggle, thumb), QColor(Qt::white)) << direction;
         EXPECT_EQ(pixelAt(toggle, track), AppColors::brand) << direction;
     }
+}
+
+TEST(ElidedLabelTest, ShrinksBackAfterShowingItsWholeText) {
+    QWidget row;
+    auto* layout = new QHBoxLayout(&row);
+    auto* label = new ElidedLabel;
+    label->setFullText(QStringLiteral("Merci pour votre fidélité : -30 % sur votre prochaine visite."));
+    layout->addWidget(label);
+    row.resize(900, 40);
+    row.show();
+    QApplication::processEvents();
+    EXPECT_EQ(label->text(), label->fullText());
+    // Once wide, a narrower row still gets it narrower, with its text cut.
+    row.resize(160, 40);
+    QApplication::processEvents();
+    EXPECT_LE(label->width(), 160);
+    EXPECT_TRUE(label->text().endsWith(QStringLiteral("…")));
 }
 
 TEST(ChipTest, ClickIsReportedButTheOwnerDecidesTheSelection) {
