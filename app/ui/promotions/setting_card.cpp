@@ -9,7 +9,6 @@
 
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 SettingCard::SettingCard(MaterialIcon icon, const QColor& tile, const QColor& accent, const QString& objectName,
@@ -50,7 +49,9 @@ SettingCard::SettingCard(MaterialIcon icon, const QColor& tile, const QColor& ac
     configureRow->addStretch(1);
     column->addLayout(configureRow);
 
-    connect(m_switch, &ToggleSwitch::toggled, this, &SettingCard::switched);
+    connect(m_switch, &ToggleSwitch::toggled, this, [this](bool on) {
+        if (!m_showingStored) emit switched(on);
+    });
     connect(m_configure, &QPushButton::clicked, this, &SettingCard::configureClicked);
 }
 
@@ -60,8 +61,10 @@ void SettingCard::setTexts(const QString& title, const QString& configureLabel) 
 }
 
 void SettingCard::setValue(bool on, const QString& stateText) {
-    const QSignalBlocker quiet(m_switch);
+    // Not by blocking the switch's signals: the switch itself follows them to draw its thumb.
+    m_showingStored = true;
     m_switch->setChecked(on);
+    m_showingStored = false;
     m_state->setText(stateText);
     m_configure->setVisible(on);
 }

@@ -33,4 +33,5 @@ private:
     QLabel* m_state;
     ToggleSwitch* m_switch;
     QPushButton* m_configure;
+    bool m_showingStored = false;  // the switch moves to the stored value: no click to report
 };

@@ -135,6 +135,12 @@ protected:
         click(c->findChild<ToggleSwitch*>("settingSwitch"));
     }
     bool switchOn(const char* cardName) const { return find(cardName)->findChild<ToggleSwitch*>("settingSwitch")->isChecked(); }
+    // Where the card's switch draws its thumb once it has slid: 0 off, 1 on.
+    double drawnAt(const char* cardName) {
+        auto* toggle = find(cardName)->findChild<ToggleSwitch*>("settingSwitch");
+        QTest::qWait(200);
+        return toggle->thumbPosition();
+    }
 
     functions::EmbeddedBackend functionsBackend;
     functions::Functions functionsClient{functionsBackend};
@@ -153,6 +159,8 @@ TEST_F(PromotionsScreenTest, ASalonWithoutPromotionsShowsZeroesAndItsSettings) {
     EXPECT_FALSE(shown("showInactiveButton"));
     for (const char* name : {"loyaltyCard", "aiPromoCard", "reviewCard"}) EXPECT_TRUE(shown(name)) << name;
     EXPECT_EQ(find("loyaltyCard")->findChild<QLabel*>("settingState")->text(), "Vos clients gagnent des points");
+    EXPECT_TRUE(switchOn("loyaltyCard"));
+    EXPECT_EQ(drawnAt("loyaltyCard"), 1.0) << "the switch shows the stored value";
     EXPECT_FALSE(switchOn("aiPromoCard"));
     EXPECT_FALSE(find("aiPromoCard")->findChild<QWidget*>("settingConfigure")->isVisible());
 }
