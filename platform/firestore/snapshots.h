@@ -32,7 +32,10 @@ public:
     QuerySnapshot();
     QuerySnapshot(const std::shared_ptr<Backend>& backend, const std::vector<DocumentPtr>& documents);
 
-    const std::vector<DocumentSnapshot>& docs() const { return *m_docs; }
+    const std::vector<DocumentSnapshot>& docs() const& { return *m_docs; }
+    // A temporary snapshot hands out its own copy, so `for (auto& d : query.get().docs())`
+    // never walks a list freed with the snapshot.
+    std::vector<DocumentSnapshot> docs() && { return *m_docs; }
     size_t size() const { return m_docs->size(); }
     bool empty() const { return m_docs->empty(); }
 

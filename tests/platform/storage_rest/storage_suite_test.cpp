@@ -78,7 +78,8 @@ private:
 };
 
 TEST_P(StorageSuite, UploadedBytesComeBackUnchangedFromTheDownloadUrl) {
-    const QByteArray jpeg("\xFF\xD8\xFF\xE0 not really a photo \x00\x01\x02", 29);
+    static constexpr char bytes[] = "\xFF\xD8\xFF\xE0 not really a photo \x00\x01\x02";
+    const QByteArray jpeg(bytes, sizeof bytes - 1);  // the zero byte inside included
     const QString url = runTask(store->putFile(localFile(jpeg), "products/s1/1768467600000_0.jpg"));
     EXPECT_EQ(download(url), jpeg);
 
