@@ -24,7 +24,9 @@ StatCard::StatCard(const QString& title, const QString& value, const QIcon& icon
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(20, 20, 20, 20);
     row->setSpacing(16);
-    row->addWidget(new IconBadge(icon, colour, 24, 12, 10), 0, Qt::AlignVCenter);
+    m_badge = new IconBadge(icon, colour, 24, 12, 10);
+    m_colour = colour;
+    row->addWidget(m_badge, 0, Qt::AlignVCenter);
 
     auto* column = new QVBoxLayout;
     column->setSpacing(4);
@@ -41,6 +43,14 @@ StatCard::StatCard(const QString& title, const QString& value, const QIcon& icon
     m_subtitle->setWordWrap(true);
     row->addLayout(column, 1);
     setTexts(title, value, subtitle);
+}
+
+void StatCard::setIcon(const QIcon& icon, const QColor& colour) {
+    auto* badge = new IconBadge(icon, colour, 24, 12, 10);
+    delete layout()->replaceWidget(m_badge, badge);
+    delete m_badge;
+    m_badge = badge;
+    m_colour = colour;
 }
 
 QString StatCard::title() const { return m_title->text(); }

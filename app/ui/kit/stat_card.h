@@ -21,6 +21,9 @@ public:
     QString value() const;
     std::optional<QString> subtitle() const;
     void setTexts(const QString& title, const QString& value, const std::optional<QString>& subtitle);
+    // Another icon and colour, for a figure whose colour carries its sign.
+    void setIcon(const QIcon& icon, const QColor& colour);
+    QColor colour() const { return m_colour; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -28,6 +31,8 @@ protected:
 private:
     void fitValue();
 
+    QWidget* m_badge;
+    QColor m_colour;
     QLabel* m_title;
     QLabel* m_value;
     QLabel* m_subtitle;

@@ -5,9 +5,11 @@
 #include "app/ui/appointments/appointments_screen.h"
 #include "app/ui/clients/clients_screen.h"
 #include "app/ui/dashboard/dashboard_screen.h"
+#include "app/ui/finances/finances_screen.h"
 #include "app/ui/promotions/promotions_screen.h"
 #include "app/ui/services/services_packs_screen.h"
 #include "app/ui/shell/section_placeholder.h"
+#include "app/ui/statistics/statistics_screen.h"
 
 namespace {
 
@@ -36,12 +38,12 @@ const std::array<SectionEntry, kSectionCount>& shellSections() {
         {S::services, MaterialIcon::designServices, i18n::key("nav_services"), build<ServicesPacksScreen>},
         {S::team, MaterialIcon::group, i18n::key("nav_team"), placeholder<S::team>},
         {S::clients, MaterialIcon::peopleOutline, i18n::key("nav_clients"), build<ClientsScreen>},
-        {S::finances, MaterialIcon::accountBalanceWallet, i18n::key("nav_finances"), placeholder<S::finances>},
+        {S::finances, MaterialIcon::accountBalanceWallet, i18n::key("nav_finances"), build<FinancesScreen>},
         {S::stock, MaterialIcon::inventory2, i18n::key("nav_inventory"), placeholder<S::stock>},
         {S::promotions, MaterialIcon::localOffer, i18n::key("nav_promotions"), build<PromotionsScreen>},
         {S::shop, MaterialIcon::storefront, i18n::key("nav_boutique"), placeholder<S::shop>},
         {S::messages, MaterialIcon::chatBubbleOutline, i18n::key("nav_messages"), placeholder<S::messages>},
-        {S::statistics, MaterialIcon::barChart, i18n::key("nav_statistics"), placeholder<S::statistics>},
+        {S::statistics, MaterialIcon::barChart, i18n::key("nav_statistics"), build<StatisticsScreen>},
         {S::settings, MaterialIcon::settings, i18n::key("nav_settings"), placeholder<S::settings>},
         {S::payments, MaterialIcon::creditCard, i18n::key("nav_payments"), placeholder<S::payments>},
     }};

@@ -70,7 +70,8 @@ TEST_F(SeededSalon, EveryRecordReadsBackThroughItsFactory) {
     for (const auto& d : team.docs()) TeamMemberModel::fromFirestore(d);
 
     const auto appointments = mine("appointments");
-    EXPECT_EQ(appointments.size(), size_t(kAppointments + admin::kDemoDayBookings));
+    EXPECT_GT(appointments.size(), size_t(kAppointments + admin::kDemoDayBookings))
+        << "the bookings and two years of history";
     for (const auto& d : appointments.docs()) {
         AppointmentModel::fromFirestore(d);
         EXPECT_TRUE(runTask(d.reference().collection("private").doc("contact").get()).get("clientName").isString());
@@ -126,15 +127,19 @@ TEST_F(SeededSalon, BookingsSpanTheDemoWindowAndFitTheSalon) {
 
     const QDate today = before.date();
     bool past = false, future = false;
+    int inWindow = 0;
     const auto bookings = mine("appointments");
     for (const auto& d : bookings.docs()) {
         const AppointmentModel a = AppointmentModel::fromFirestore(d);
         const QDate day = a.dateTime().date();
-        EXPECT_GE(today.daysTo(day), -60);
+        EXPECT_GE(today.daysTo(day), -731);
         EXPECT_LE(today.daysTo(day), 30);
         if (day != today) {
             EXPECT_NE(day.dayOfWeek(), Qt::Sunday);  // closed on Sundays but for the demo day
         }
+        // Before the bookings' window lies the history: visits done or cancelled.
+        if (today.daysTo(day) >= -60) ++inWindow;
+        else EXPECT_TRUE(a.status() == "completed" || a.status() == "cancelled") << a.status().toStdString();
         EXPECT_TRUE(serviceNames.contains(a.serviceName()));
         if (a.status() == "upcoming") {
             EXPECT_GT(a.dateTime(), before);
@@ -146,6 +151,7 @@ TEST_F(SeededSalon, BookingsSpanTheDemoWindowAndFitTheSalon) {
         future |= day > today;
     }
     EXPECT_TRUE(past && future);
+    EXPECT_EQ(inWindow, kAppointments + admin::kDemoDayBookings);
 }
 
 TEST_F(SeededSalon, TheDemoDayFillsTheAgendaAndTheWeekShowsEveryStatus) {
@@ -183,9 +189,13 @@ TEST_F(SeededSalon, TheDemoDayFillsTheAgendaAndTheWeekShowsEveryStatus) {
 
 TEST_F(SeededSalon, ClientSummariesCountTheCompletedVisitsOverTwoYears) {
     int completed = 0;
+    int withClient = 0;
     const auto bookings = mine("appointments");
-    for (const auto& d : bookings.docs())
-        completed += d.get("status") == firestore::Value("completed");
+    for (const auto& d : bookings.docs()) {
+        const bool done = d.get("status") == firestore::Value("completed");
+        completed += done;
+        withClient += done && d.get("clientId") != firestore::Value("");
+    }
     int visits = 0;
     int walkIns = 0;
     int withoutPhone = 0;
@@ -202,8 +212,10 @@ TEST_F(SeededSalon, ClientSummariesCountTheCompletedVisitsOverTwoYears) {
         EXPECT_GE(s.firstVisit(), before.addDays(-731));
         EXPECT_NE(s.favoriteService(), "—");
     }
-    // The bookings' completed visits and the visits before their window.
-    EXPECT_GT(visits, completed);
+    // Every visit is a completed booking, of the window or of the history before it; desk bookings
+    // of passing clients make no summary.
+    EXPECT_GE(visits, withClient);
+    EXPECT_LT(visits, completed);
     EXPECT_GT(walkIns, 0);
     EXPECT_LT(walkIns, int(summaries.size()));
     EXPECT_GT(withoutPhone, 0);

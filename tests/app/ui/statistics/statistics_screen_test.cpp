@@ -1,0 +1,228 @@
+// The statistics screen through the shell, on the embedded store: the demo salon in Arabic with
+// its figures checked against the stored documents, the period chips, the ranked lists with their
+// "see more" dialogs, the month comparison's change, and an input that fails before its first
+// value.
+
+#include "app/core/models/order_model.h"
+#include "app/core/providers/statistics_providers.h"
+#include "app/core/services/app_localizations.h"
+#include "app/core/utils/currency_helper.h"
+#include "app/ui/dashboard/dashboard_world.h"
+#include "app/ui/kit/dialog_overlay.h"
+#include "app/ui/kit/full_height_list_view.h"
+#include "app/ui/kit/stat_card.h"
+#include "app/ui/shell/desktop_shell.h"
+#include "app/ui/shell/sidebar.h"
+#include "app/ui/statistics/ranked_rows.h"
+#include "app/ui/statistics/statistics_screen.h"
+#include "app/ui/statistics/stats_card.h"
+#include "app/ui/statistics/stats_parts.h"
+#include "platform/firestore/write_batch.h"
+#include "tools/corvane-admin/demo_plan.h"
+
+#include <QLabel>
+#include <QListView>
+#include <QPushButton>
+
+using namespace dashboard_testing;
+using firestore::Map;
+
+namespace {
+
+class StatisticsScreenTest : public DashboardWorld {
+protected:
+    StatisticsScreenTest() {
+        clock.setNow(utcTime(2026, 3, 18, 12));
+        put("users/" + owner.uid, {{"email", auth_testing::kEmail},
+                                   {"fullName", "Salma Idrissi"},
+                                   {"userType", "owner"},
+                                   {"createdAt", utc(2024, 1, 1)}});
+    }
+    ~StatisticsScreenTest() override {
+        delete window.takeCentralWidget();
+        drainEvents();
+        AppLocalizations::setCurrent(nullptr);
+        QApplication::setLayoutDirection(Qt::LeftToRight);
+    }
+
+    static void useArabic() {
+        AppLocalizations::setCurrent(AppLocalizationsDelegate::load("ar"));
+        QApplication::setLayoutDirection(Qt::RightToLeft);
+    }
+    // The demo salon of corvane-admin, seeded around the test's clock into salon s1.
+    void seedDemo() {
+        openSalon();
+        const SalonModel salon = *container.read(ownerSalonProvider).value();
+        const firestore::Firestore& store = *db;
+        const std::function<QString()> newId = [&store] { return store.collection("_ids").doc().id(); };
+        const admin::DemoPlan plan = admin::planDemo(salon, owner.uid, clock.now(), 120, newId);
+        for (size_t start = 0; start < plan.writes.size(); start += 400) {
+            firestore::WriteBatch batch = db->batch();
+            for (size_t i = start; i < std::min(plan.writes.size(), start + 400); ++i) {
+                const admin::DemoWrite& w = plan.writes[i];
+                batch.set(db->doc(w.path), w.data, w.merge ? firestore::SetOptions::merge() : firestore::SetOptions());
+            }
+            runTask(batch.commit());
+        }
+    }
+    void putAppointment(const QString& id, const firestore::Timestamp& at, const QString& status, double price,
+                        Map extra = {}) {
+        Map data{{"salonId", "s1"},  {"clientId", ""},   {"serviceName", "Coupe"},         {"status", status},
+                 {"price", price},   {"dateTime", at},   {"createdAt", utc(2025, 1, 1)}, {"clientName", "Client"}};
+        for (auto& [k, v] : extra) data[k] = v;
+        put("appointments/" + id, data);
+    }
+
+    StatisticsScreen* openStatistics() {
+        window.setCentralWidget(shell = new DesktopShell(container));
+        drainEvents();
+        QTest::mouseClick(shell->sidebar()->item(12), Qt::LeftButton);
+        drainEvents();
+        screen = qobject_cast<StatisticsScreen*>(shell->sectionView(12));
+        return screen;
+    }
+    template <class W = QWidget>
+    W* find(const QString& name) const {
+        return screen->findChild<W*>(name);
+    }
+    QString text(const QString& name) const { return find<QLabel>(name)->text(); }
+    QString card(const char* name) const { return find<StatCard>(name)->value(); }
+    int rows(const QString& list) const { return find<FullHeightListView>(list + "List")->model()->rowCount(); }
+    QStringList titles(const QString& list) const {
+        QStringList out;
+        auto* model = static_cast<RankedRowModel*>(find<FullHeightListView>(list + "List")->model());
+        for (const RankedRow& r : model->records()) out << r.title;
+        return out;
+    }
+    void choosePeriod(const char* name) {
+        QTest::mouseClick(find<PeriodChip>(QString("statsPeriod_") + name), Qt::LeftButton);
+        drainEvents();
+    }
+    DialogOverlay* dialog() { return DialogOverlay::topmost(&window); }
+    // Opens a card's longer list and gives its title and row count, then closes it.
+    std::pair<QString, int> seeMore(const QString& cardName) {
+        QTest::mouseClick(find<QPushButton>(cardName + "SeeMore"), Qt::LeftButton);
+        drainEvents();
+        if (!dialog()) return {};
+        const QString title = dialog()->findChild<QLabel*>("statsListTitle")->text();
+        const int count = dialog()->findChild<QListView*>("statsList")->model()->rowCount();
+        QTest::mouseClick(dialog()->findChild<QPushButton*>("statsListClose"), Qt::LeftButton);
+        waitUntil([&] { return dialog() == nullptr; });
+        return {title, count};
+    }
+
+    DesktopShell* shell = nullptr;
+    StatisticsScreen* screen = nullptr;
+};
+
+TEST_F(StatisticsScreenTest, TheDemoSalonInArabicShowsTheStoredFigures) {
+    useArabic();
+    seedDemo();
+    ASSERT_NE(openStatistics(), nullptr);
+    EXPECT_EQ(screen->layoutDirection(), Qt::RightToLeft);
+    EXPECT_EQ(text("statsTitle"), "الإحصائيات");
+    EXPECT_TRUE(find<PeriodChip>("statsPeriod_currentMonth")->isChosen()) << "this month at first";
+
+    // Every appointment of the year, counted again from the stored documents.
+    choosePeriod("lastYear");
+    EXPECT_EQ(container.read(statisticsPeriodProvider), StatisticsPeriod::lastYear);
+    const StatisticsRange range = resolveStatisticsRange(StatisticsPeriod::lastYear, clock.now());
+    int count = 0, completed = 0, cancelled = 0;
+    double revenue = 0;
+    for (const auto& doc : runTask(db->collection("appointments").get()).docs()) {
+        const AppointmentModel a = AppointmentModel::fromFirestore(doc);
+        if (a.dateTime() < range.start || a.dateTime() >= range.end) continue;
+        ++count;
+        cancelled += a.status() == "cancelled";
+        if (a.status() != "completed") continue;
+        ++completed;
+        revenue += a.price();
+    }
+    ASSERT_GT(completed, 100);
+    ASSERT_TRUE(waitUntil([&] { return screen->figures().appointmentCount == count; }));
+    EXPECT_EQ(card("statsRevenueCard"), CurrencyHelper::format(revenue, "MAD"));
+    EXPECT_EQ(card("statsTicketCard"), CurrencyHelper::format(revenue / completed, "MAD"));
+    EXPECT_EQ(card("statsAppointmentsCard"), QString::number(count));
+    EXPECT_EQ(*find<StatCard>("statsAppointmentsCard")->subtitle(),
+              QString("%1 مكتملة · %2 ملغاة").arg(completed).arg(cancelled));
+
+    // Every list of the page is full, and the long ones open their dialog.
+    for (const char* list : {"statsServices", "statsNewClients", "statsTopClients", "statsRecurring", "statsTeam",
+                             "statsProducts"})
+        EXPECT_GT(rows(list), 0) << list;
+    EXPECT_EQ(rows("statsServices"), 5);
+    EXPECT_EQ(rows("statsTopClients"), 8);
+    EXPECT_TRUE(find("statsShopRevenue")->isVisible());
+    EXPECT_TRUE(find("statsReviews")->isVisible());
+    const auto [title, dialogRows] = seeMore("statsTopClients");
+    EXPECT_EQ(title, QString("أفضل العملاء (%1)").arg(screen->figures().topClients.size()));
+    EXPECT_EQ(dialogRows, std::min<int>(50, screen->figures().topClients.size()));
+    EXPECT_NE(text("statsRating"), QString());
+}
+
+TEST_F(StatisticsScreenTest, TheComparisonShowsTheChangeOfThisMonthAgainstThePreviousOne) {
+    openSalon({{"rating", 4.46}, {"reviewCount", 8}});
+    putAppointment("m1", utc(2026, 3, 2, 10), "completed", 1000);
+    putAppointment("m2", utc(2026, 3, 3, 10), "completed", 500);
+    putAppointment("m3", utc(2026, 3, 4, 10), "cancelled", 900);
+    putAppointment("p1", utc(2026, 2, 10, 10), "completed", 1000);
+    ASSERT_NE(openStatistics(), nullptr);
+    const auto change = [&] { return find<ChangePill>("statsChange")->indicator(); };
+    ASSERT_TRUE(waitUntil([&] { return screen->figures().monthCount == 3; }));
+    EXPECT_EQ(change().text, "N/A") << "February is not in this month's range";
+
+    choosePeriod("last3Months");
+    ASSERT_TRUE(waitUntil([&] { return change().text == "+50%"; }));
+    EXPECT_EQ(change().trend, ChangeIndicator::Trend::rise);
+    EXPECT_EQ(text("statsThisMonthAmount"), "1500 MAD");
+    EXPECT_EQ(text("statsThisMonthCount"), "3 RDV");
+    EXPECT_EQ(text("statsPreviousMonthAmount"), "1000 MAD");
+    EXPECT_EQ(text("statsRating"), "4.5");
+    EXPECT_EQ(text("statsReviewCount"), "(8 avis)");
+
+    remove("appointments/m1");
+    ASSERT_TRUE(waitUntil([&] { return change().text == "-50%"; }));
+    EXPECT_EQ(change().trend, ChangeIndicator::Trend::fall);
+}
+
+TEST_F(StatisticsScreenTest, RankedListsShowTheirFirstRowsAndTheDialogsTheLongerLists) {
+    openSalon();
+    const char* const services[] = {"Coupe", "Brushing", "Soin", "Couleur", "Manucure", "Pédicure"};
+    for (int i = 0; i < 6; ++i)
+        putAppointment(QString("s%1").arg(i), utc(2026, 3, 1 + i, 10), "completed", 100,
+                       {{"serviceName", services[i]}});
+    for (int i = 0; i < 120; ++i) {
+        const Map client{{"clientId", QString("c%1").arg(i)}, {"clientName", QString("Cliente %1").arg(i)}};
+        putAppointment(QString("v%1a").arg(i), utc(2026, 3, 10, 10), "completed", 50 + i, client);
+        putAppointment(QString("v%1b").arg(i), utc(2026, 3, 11, 10), "completed", 50, client);
+    }
+    ASSERT_NE(openStatistics(), nullptr);
+    ASSERT_TRUE(waitUntil([&] { return screen->figures().recurringClients.size() == 120; }));
+
+    EXPECT_EQ(rows("statsServices"), 5);
+    EXPECT_EQ(seeMore("statsServices"), std::make_pair(QString("Services populaires"), 6)) << "all of them, no count in the title";
+    EXPECT_EQ(rows("statsRecurring"), 8);
+    EXPECT_EQ(seeMore("statsRecurring"), std::make_pair(QString("Clients récurrents (120)"), 50));
+    EXPECT_EQ(text("statsLoyal"), "120 client(s) fidèle(s)");
+    EXPECT_EQ(text("statsShare"), "100%");
+    EXPECT_EQ(titles("statsTopClients").front(), "Cliente 119") << "the best spender first";
+    EXPECT_EQ(text("statsNewCount"), "120");
+    EXPECT_EQ(text("statsNewLabel"), "nouveaux clients");
+    EXPECT_FALSE(find<QPushButton>("statsTeamSeeMore")->isVisible());
+    EXPECT_TRUE(find<QLabel>("statsTeamEmpty")->isVisible());
+    EXPECT_EQ(text("statsTeamEmpty"), "Aucun RDV assigné");
+    EXPECT_EQ(text("statsNoOrders"), "Aucune commande");
+}
+
+TEST_F(StatisticsScreenTest, AnInputThatFailsBeforeItsFirstValueCountsAsEmptyWithItsError) {
+    openSalon();
+    putAppointment("m1", utc(2026, 3, 2, 10), "completed", 300);
+    backend().failNext("orders", "permission-denied");
+    ASSERT_NE(openStatistics(), nullptr);
+    ASSERT_TRUE(waitUntil([&] { return find<QLabel>("statsError")->isVisible(); }));
+    EXPECT_TRUE(text("statsError").contains("permission-denied"));
+    ASSERT_TRUE(waitUntil([&] { return card("statsRevenueCard") == "300 MAD"; })) << "the other figures still show";
+    EXPECT_TRUE(find<QLabel>("statsNoOrders")->isVisible());
+}
+
+}  // namespace
