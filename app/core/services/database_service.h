@@ -40,6 +40,15 @@ public:
     // writers own keep their stored values. Fails, writing nothing, when a service has no text
     // `category`.
     QCoro::Task<> saveSalon(const SalonModel& salon) const;
+    // Updates the given keys of an existing salon document and no others; dotted paths reach
+    // into maps ("workingHours.lundi.open"). Fails with "not-found" when the salon is gone.
+    QCoro::Task<> updateSalon(QString salonId, firestore::Map data) const;
+    // Adds an image address to the salon's `images` (an array union: once, at the end) or takes
+    // every copy of it out (an array removal), leaving the rest of the list as stored then.
+    QCoro::Task<> addSalonImage(QString salonId, QString url) const;
+    QCoro::Task<> removeSalonImage(QString salonId, QString url) const;
+    // One transaction: sets the salon's `logoUrl` and returns the address it replaced, if any.
+    QCoro::Task<std::optional<QString>> replaceSalonLogo(QString salonId, QString url) const;
     // Hides a set-up task for good: adds the key's name to the salon's `dismissedSetupTasks` (an
     // array union, so a second dismissal changes nothing). The dashboard's list drops the task
     // when the salon's live document brings the change.
@@ -151,6 +160,15 @@ public:
     // photo, whatever the given record held).
     QCoro::Task<TeamMemberModel> addTeamMember(TeamMemberModel member) const;
     QCoro::Task<> updateTeamMember(QString salonId, QString memberId, firestore::Map data) const;
+    // A change of one list of texts of a member: the entries to take out and those to append.
+    struct ListEdit {
+        QString key;
+        QStringList removed;
+        QStringList added;  // appended when not there yet, in this order
+    };
+    // One transaction: applies the edits to the member's lists as stored now and writes the
+    // lists that changed. Fails with "not-found" for a missing member.
+    QCoro::Task<> updateTeamMemberLists(QString salonId, QString memberId, QList<ListEdit> edits) const;
     // One transaction: deletes the member and takes its name out of every service's
     // `assignedMembers`, and its name and id out of every `memberPriority`. A missing member
     // writes nothing.

@@ -92,3 +92,36 @@ QCoro::Task<> DatabaseService::deleteTeamMember(QString salonId, QString memberI
         }
     });
 }
+
+QCoro::Task<> DatabaseService::updateTeamMemberLists(QString salonId, QString memberId, QList<ListEdit> edits) const {
+    Firestore* db = m_db;
+    return db->runTransaction([db, salonId, memberId, edits](Transaction& tx) -> QCoro::Task<> {
+        const DocumentReference memberRef = teamOf(*db, salonId).doc(memberId);
+        QCoro::Task<DocumentSnapshot> reading = tx.get(memberRef);
+        const DocumentSnapshot member = co_await reading;
+        if (!member.exists())
+            throw async::CloudError(QStringLiteral("not-found"), QStringLiteral("no team member ") + memberId);
+        const FieldReader reader(member.data(), QStringLiteral("team member"));
+        Map data;
+        for (const ListEdit& edit : edits) {
+            // Entries of other types than text are kept as stored.
+            const Value* stored = reader.value(edit.key);
+            if (stored && !stored->isArray()) reader.fail(edit.key, QStringLiteral("is not a list"));
+            Array list = stored ? stored->toArray() : Array{};
+            const size_t before = list.size();
+            Array gone;
+            for (const QString& entry : edit.removed) gone.push_back(Value(entry));
+            list.erase(std::remove_if(list.begin(), list.end(),
+                                      [&](const Value& v) { return std::find(gone.begin(), gone.end(), v) != gone.end(); }),
+                       list.end());
+            bool changed = list.size() != before;
+            for (const QString& entry : edit.added) {
+                if (std::find(list.begin(), list.end(), Value(entry)) != list.end()) continue;
+                list.push_back(Value(entry));
+                changed = true;
+            }
+            if (changed) data[edit.key] = std::move(list);
+        }
+        if (!data.empty()) tx.update(memberRef, data);
+    });
+}

@@ -1,8 +1,8 @@
 #include "app/core/services/catalogue_changes.h"
 
 #include "app/core/services/salon_files.h"
-#include "platform/storage/embedded_storage.h"
 #include "app/core/services_shop/recording_database.h"
+#include "app/core/services_shop/recording_storage.h"
 
 #include "support/value_printer.h"
 
@@ -16,33 +16,6 @@ using firestore::Value;
 using namespace testing_support;
 
 namespace {
-
-// The embedded file store, recording each deletion with the number of commits stored by then.
-class RecordingStorage final : public storage::Storage {
-public:
-    RecordingStorage(const QString& folder, const RecordingBackend& db) : m_store(folder), m_db(db) {}
-
-    struct Deletion {
-        QString path;
-        size_t commitsBefore;
-    };
-    std::vector<Deletion> deletions;
-
-    QCoro::Task<QString> putFile(QString localPath, QString objectPath) override {
-        return m_store.putFile(localPath, objectPath);
-    }
-    QCoro::Task<> deleteByUrl(QString url) override { return deleteByPath(objectPathOf(url)); }
-    QCoro::Task<> deleteByPath(QString objectPath) override {
-        deletions.push_back({objectPath, m_db.commits.size()});
-        return m_store.deleteByPath(objectPath);
-    }
-    QString objectPathOf(const QString& url) const override { return m_store.objectPathOf(url); }
-    bool has(const QString& objectPath) const { return QFile::exists(m_store.root() + "/" + objectPath); }
-
-private:
-    storage::EmbeddedStorage m_store;
-    const RecordingBackend& m_db;
-};
 
 class CatalogueChangesTest : public RecordingFixture {
 protected:

@@ -1,0 +1,20 @@
+#include "app/core/forms/hours_form.h"
+
+HoursForm::HoursForm(const firestore::Map& workingHours) {
+    for (const OpeningHours::Day& day : OpeningHours::days())
+        m_stored << OpeningHours::dayHours(workingHours, QString::fromLatin1(day.key));
+    m_days = m_stored;
+}
+
+firestore::Map HoursForm::changes() const {
+    firestore::Map out;
+    for (int i = 0; i < m_days.size(); ++i) {
+        if (m_days.at(i) == m_stored.at(i)) continue;
+        // A changed day is stored whole, so that it reads the same wherever defaults differ.
+        const QString path = QStringLiteral("workingHours.") + QString::fromLatin1(OpeningHours::days().at(i).key) + u'.';
+        out[path + QStringLiteral("isOpen")] = m_days.at(i).isOpen;
+        out[path + QStringLiteral("open")] = m_days.at(i).open;
+        out[path + QStringLiteral("close")] = m_days.at(i).close;
+    }
+    return out;
+}

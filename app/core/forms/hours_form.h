@@ -1,0 +1,28 @@
+#pragma once
+
+#include "app/core/models/opening_hours.h"
+
+#include <QList>
+
+// The opening-hours dialog's copy of the week, from the stored `workingHours` with the defaults
+// for what is absent. A day switched off and on again keeps its times. Any pair of offered times
+// is accepted, a closing time before the opening time included. Saving gives the changed days
+// only, each with its three keys as dotted paths ("workingHours.lundi.open"), so that an untouched
+// day, a day's other keys and the map's other keys keep what is stored at that moment.
+class HoursForm {
+public:
+    explicit HoursForm(const firestore::Map& workingHours);
+
+    // Monday first, as OpeningHours::days().
+    const OpeningHours::DayHours& day(int index) const { return m_days.at(index); }
+    void setOpen(int index, bool open) { m_days[index].isOpen = open; }
+    void setOpenTime(int index, const QString& time) { m_days[index].open = time; }
+    void setCloseTime(int index, const QString& time) { m_days[index].close = time; }
+
+    // The salon document's keys to update; empty when no day changed.
+    firestore::Map changes() const;
+
+private:
+    QList<OpeningHours::DayHours> m_stored;
+    QList<OpeningHours::DayHours> m_days;
+};
