@@ -6,6 +6,7 @@
 #include "app/core/models/product_model.h"
 #include "app/core/models/promotion_model.h"
 #include "app/core/models/team_member_model.h"
+#include "app/core/utils/hash_pin.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -127,6 +128,7 @@ public:
 
     DemoPlan build(int appointments) {
         addSalon();
+        addSalonPictures();
         addTeam();
         addClients();
         addClientOnlyServices();
@@ -258,6 +260,24 @@ private:
         m_services = f.services;
     }
 
+    // The salon's photos and logo, files of its folder as the salon page stores them.
+    void addSalonPictures() {
+        const QColor colours[][2] = {{QColor(0xA5, 0xD6, 0xA7), QColor(0x2E, 0x7D, 0x32)},
+                                     {QColor(0xFF, 0xE0, 0xB2), QColor(0xEF, 0x6C, 0x00)},
+                                     {QColor(0xE1, 0xBE, 0xE7), QColor(0x6A, 0x1B, 0x9A)},
+                                     {QColor(0xB3, 0xE5, 0xFC), QColor(0x01, 0x57, 0x9B)}};
+        Array images;
+        int n = 0;
+        for (const auto& pair : colours) {
+            ++n;
+            images.push_back(addFile("salon_images", QStringLiteral("photo_%1.png").arg(n), demoPicture(pair[0], pair[1], 440, 3 + n)));
+        }
+        Map& salon = m_plan.writes.front().data;  // addSalon's write
+        salon["images"] = images;
+        salon["logoUrl"] = addFile("salon_images", QStringLiteral("logo.png"),
+                                   demoPicture(QColor(0x55, 0x81, 0x48), QColor(0xE4, 0xEF, 0xE0), 160, 2));
+    }
+
     // A file of the salon's folder in the file store, named in documents by its stand-in.
     QString addFile(const QString& kind, const QString& name, QByteArray bytes) {
         const QString path = kind + u'/' + salonId() + u'/' + name;
@@ -359,6 +379,16 @@ private:
                 if (spec.categories.contains(QString::fromUtf8(s.category)))
                     f.assignedServiceNames << QString::fromUtf8(s.name);
             if (chance(0.5)) f.unavailableDates << m_now.date().addDays(between(1, 25)).toString(Qt::ISODate);
+            if (&spec == &kMembers[0]) {
+                // The manager, with a PIN nobody was told (drawn apart, so the demo's other draws
+                // stay as they were) and a day off soon.
+                f.role = QString(TeamRole::gerant);
+                std::random_device device;
+                f.pinHash = hashPin(QStringLiteral("%1").arg(std::uniform_int_distribution<int>(0, 999999)(device), 6, 10,
+                                                              QLatin1Char('0')));
+                const QString soon = m_now.date().addDays(3).toString(Qt::ISODate);
+                if (!f.unavailableDates.contains(soon)) f.unavailableDates << soon;
+            }
             const QString id = m_newId();
             m_memberIds[f.name] = id;
             write("team members", "salons/" + salonId() + "/teamMembers/" + id, TeamMemberModel(f).toMap());

@@ -7,9 +7,11 @@
 #include "app/ui/dashboard/dashboard_screen.h"
 #include "app/ui/finances/finances_screen.h"
 #include "app/ui/promotions/promotions_screen.h"
+#include "app/ui/salon/salon_screen.h"
 #include "app/ui/services/services_packs_screen.h"
 #include "app/ui/shell/section_placeholder.h"
 #include "app/ui/statistics/statistics_screen.h"
+#include "app/ui/team/team_screen.h"
 
 namespace {
 
@@ -34,9 +36,9 @@ const std::array<SectionEntry, kSectionCount>& shellSections() {
         {S::dashboard, MaterialIcon::dashboard, i18n::key("nav_dashboard"), build<DashboardScreen>},
         {S::agenda, MaterialIcon::calendarMonth, i18n::key("nav_agenda"), build<AgendaScreen>},
         {S::appointments, MaterialIcon::eventNote, i18n::key("nav_appointments"), build<AppointmentsScreen>},
-        {S::salon, MaterialIcon::store, i18n::key("nav_salon"), placeholder<S::salon>},
+        {S::salon, MaterialIcon::store, i18n::key("nav_salon"), build<SalonScreen>},
         {S::services, MaterialIcon::designServices, i18n::key("nav_services"), build<ServicesPacksScreen>},
-        {S::team, MaterialIcon::group, i18n::key("nav_team"), placeholder<S::team>},
+        {S::team, MaterialIcon::group, i18n::key("nav_team"), build<TeamScreen>},
         {S::clients, MaterialIcon::peopleOutline, i18n::key("nav_clients"), build<ClientsScreen>},
         {S::finances, MaterialIcon::accountBalanceWallet, i18n::key("nav_finances"), build<FinancesScreen>},
         {S::stock, MaterialIcon::inventory2, i18n::key("nav_inventory"), placeholder<S::stock>},

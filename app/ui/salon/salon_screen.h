@@ -1,0 +1,52 @@
+#pragma once
+
+#include "app/core/models/salon_model.h"
+#include "platform/state/watcher.h"
+
+#include <QWidget>
+#include <optional>
+#include <qcoro/qcorotask.h>
+
+class ErrorView;
+class QScrollArea;
+class QStackedWidget;
+
+// Section 3 of the shell, the salon's page: its information and logo, its weekly opening hours,
+// its images and the way to card payments. The page is drawn again from each live value of the
+// salon. Every change writes only its own keys (the profile's fields, the changed days, one image
+// added or removed, the logo), so that two running at once both stay; a file the salon drops is
+// deleted once the salon is stored.
+class SalonScreen : public QWidget {
+    Q_OBJECT
+public:
+    explicit SalonScreen(state::Container& container, QWidget* parent = nullptr);
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void showSalon(const state::AsyncValue<std::optional<SalonModel>>& salon);
+    void rebuild();
+    QWidget* infoCard(const SalonModel& salon);
+    QWidget* hoursCard(const SalonModel& salon);
+    QWidget* imagesCard(const SalonModel& salon);
+    QWidget* paymentsCard();
+
+    void editInfo();
+    void editHours();
+    QCoro::Task<> addImage();
+    QCoro::Task<> removeImage(QString url);
+    QCoro::Task<> changeLogo();
+    // The image and logo buttons stay disabled while a file change they started runs.
+    void setFilesBusy(bool busy);
+
+    state::Container& m_container;
+    state::Watcher m_watch;
+    std::optional<SalonModel> m_salon;
+    bool m_filesBusy = false;
+
+    QStackedWidget* m_pages;
+    ErrorView* m_error;
+    QWidget* m_empty;
+    QScrollArea* m_scroll;
+};
