@@ -126,6 +126,9 @@ private:
     QImage m_image;
 };
 
+QString uploadFailure(const QString& code) { return i18n::tr("salon_upload_error") + QStringLiteral(": ") + code; }
+QString saveFailure(const QString& code) { return i18n::tr("common_save_failed", {{"code", code}}); }
+
 }  // namespace
 
 SalonScreen::SalonScreen(state::Container& container, QWidget* parent)
@@ -356,71 +359,65 @@ void SalonScreen::editHours() {
     async::detach(showDesktopDialog<>(window(), i18n::tr("salon_edit_hours"), body, 550), "Showing the hours dialog");
 }
 
-QCoro::Task<> SalonScreen::addImage() {
-    if (!m_salon || m_filesBusy) co_return;
+QCoro::Task<> SalonScreen::runFileChange(std::function<QCoro::Task<>()> change,
+                                         QString (*failureText)(const QString& code)) {
     QPointer<SalonScreen> self(this);
-    const std::shared_ptr<const DatabaseService> db = m_container.read(databaseServiceProvider);
-    const QString salonId = m_salon->id();
-    QCoro::Task<std::optional<QString>> picking = pickImageFile(window());
-    const std::optional<QString> file = co_await std::move(picking);
-    if (!file || !self) co_return;
     setFilesBusy(true);
     std::optional<QString> failure;
     try {
-        QCoro::Task<> adding = SalonChanges::addImage(*db, salonId, *file, async::Clock::instance().now());
-        co_await std::move(adding);
+        QCoro::Task<> running = change();
+        co_await std::move(running);
     } catch (const std::exception& e) {
-        failure = async::asCloudError(e).code();
-    }
-    if (!self) co_return;
-    setFilesBusy(false);
-    if (failure)
-        showFloatingMessage(window(), i18n::tr("salon_upload_error") + QStringLiteral(": ") + *failure, AppColors::danger);
-}
-
-QCoro::Task<> SalonScreen::removeImage(QString url) {
-    if (!m_salon || m_filesBusy) co_return;
-    QPointer<SalonScreen> self(this);
-    const std::shared_ptr<const DatabaseService> db = m_container.read(databaseServiceProvider);
-    const QString salonId = m_salon->id();
-    QCoro::Task<std::optional<bool>> asking =
-        showConfirmDialog(window(), i18n::tr("salon_remove_image"), i18n::tr("salon_remove_image_desc"),
-                          i18n::tr("common_cancel"), i18n::tr("common_delete"), true);
-    const std::optional<bool> confirmed = co_await std::move(asking);
-    if (confirmed != true || !self) co_return;
-    setFilesBusy(true);
-    std::optional<QString> failure;
-    try {
-        QCoro::Task<> removing = SalonChanges::removeImage(*db, salonId, url);
-        co_await std::move(removing);
-    } catch (const std::exception& e) {
-        failure = i18n::tr("common_save_failed", {{"code", async::asCloudError(e).code()}});
+        failure = failureText(async::asCloudError(e).code());
     }
     if (!self) co_return;
     setFilesBusy(false);
     if (failure) showFloatingMessage(window(), *failure, AppColors::danger);
 }
 
-QCoro::Task<> SalonScreen::changeLogo() {
+QCoro::Task<> SalonScreen::addImage() {
     if (!m_salon || m_filesBusy) co_return;
     QPointer<SalonScreen> self(this);
-    const std::shared_ptr<const DatabaseService> db = m_container.read(databaseServiceProvider);
-    const QString salonId = m_salon->id();
+    std::shared_ptr<const DatabaseService> db = m_container.read(databaseServiceProvider);
+    QString salonId = m_salon->id();
     QCoro::Task<std::optional<QString>> picking = pickImageFile(window());
     const std::optional<QString> file = co_await std::move(picking);
     if (!file || !self) co_return;
-    setFilesBusy(true);
-    std::optional<QString> failure;
-    try {
-        QCoro::Task<> replacing = SalonChanges::replaceLogo(*db, salonId, *file, async::Clock::instance().now());
-        co_await std::move(replacing);
-    } catch (const std::exception& e) {
-        failure = async::asCloudError(e).code();
-    }
-    if (!self) co_return;
-    setFilesBusy(false);
-    if (failure)
-        showFloatingMessage(window(), i18n::tr("salon_upload_error") + QStringLiteral(": ") + *failure, AppColors::danger);
+    std::function<QCoro::Task<>()> adding = [db, salonId, path = *file] {
+        return SalonChanges::addImage(*db, salonId, path, async::Clock::instance().now());
+    };
+    QCoro::Task<> running = runFileChange(std::move(adding), uploadFailure);
+    co_await std::move(running);
+}
+
+QCoro::Task<> SalonScreen::removeImage(QString url) {
+    if (!m_salon || m_filesBusy) co_return;
+    QPointer<SalonScreen> self(this);
+    std::shared_ptr<const DatabaseService> db = m_container.read(databaseServiceProvider);
+    QString salonId = m_salon->id();
+    QCoro::Task<std::optional<bool>> asking =
+        showConfirmDialog(window(), i18n::tr("salon_remove_image"), i18n::tr("salon_remove_image_desc"),
+                          i18n::tr("common_cancel"), i18n::tr("common_delete"), true);
+    const std::optional<bool> confirmed = co_await std::move(asking);
+    if (confirmed != true || !self) co_return;
+    std::function<QCoro::Task<>()> removing = [db, salonId, url] { return SalonChanges::removeImage(*db, salonId, url); };
+    QCoro::Task<> running = runFileChange(std::move(removing), saveFailure);
+    co_await std::move(running);
+}
+
+QCoro::Task<> SalonScreen::changeLogo() {
+    if (!m_salon || m_filesBusy) co_return;
+    QPointer<SalonScreen> self(this);
+    std::shared_ptr<const DatabaseService> db = m_container.read(databaseServiceProvider);
+    QString salonId = m_salon->id();
+    QCoro::Task<std::optional<QString>> picking = pickImageFile(window());
+    const std::optional<QString> file = co_await std::move(picking);
+    if (!file || !self) co_return;
+    std::function<QCoro::Task<>()> replacing = [db, salonId, path = *file] {
+        return SalonChanges::replaceLogo(*db, salonId, path, async::Clock::instance().now());
+    };
+    QCoro::Task<> running = runFileChange(std::move(replacing), uploadFailure);
+    co_await std::move(running);
 }
 
 void SalonScreen::setFilesBusy(bool busy) {

@@ -4,6 +4,7 @@
 #include "platform/state/watcher.h"
 
 #include <QWidget>
+#include <functional>
 #include <optional>
 #include <qcoro/qcorotask.h>
 
@@ -39,6 +40,9 @@ private:
     QCoro::Task<> changeLogo();
     // The image and logo buttons stay disabled while a file change they started runs.
     void setFilesBusy(bool busy);
+    // Runs one change of the salon's files with those buttons disabled; a failure is shown as the
+    // text `failureText` makes of its code.
+    QCoro::Task<> runFileChange(std::function<QCoro::Task<>()> change, QString (*failureText)(const QString& code));
 
     state::Container& m_container;
     state::Watcher m_watch;
