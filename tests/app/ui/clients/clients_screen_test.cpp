@@ -8,7 +8,7 @@
 #include "app/ui/clients/client_table.h"
 #include "app/ui/clients/client_table_model.h"
 #include "app/ui/clients/clients_screen.h"
-#include "app/ui/dashboard/dashboard_world.h"
+#include "app/ui/section_world.h"
 #include "app/ui/kit/chip.h"
 #include "app/ui/kit/dialog_overlay.h"
 #include "app/ui/kit/error_view.h"
@@ -41,15 +41,10 @@ public slots:
     void open(const QUrl& url) { urls << url; }
 };
 
-class ClientsScreenTest : public DashboardWorld {
+class ClientsScreenTest : public SectionWorld<ClientsScreen> {
 protected:
     ClientsScreenTest() {
         clock.setNow(utcTime(2026, 1, 15, 12));
-        // The shell's sidebar reads the owner's record.
-        put("users/" + owner.uid, {{"email", auth_testing::kEmail},
-                                   {"fullName", "Salma Idrissi"},
-                                   {"userType", "owner"},
-                                   {"createdAt", utc(2024, 1, 1)}});
     }
 
     QDateTime daysAgo(int days) const { return clock.now().addDays(-days); }
@@ -74,27 +69,8 @@ protected:
     }
 
     // The shell with the clients section selected from the sidebar.
-    ClientsScreen* openClients() {
-        window.setCentralWidget(shell = new DesktopShell(container));
-        drainEvents();
-        QTest::mouseClick(shell->sidebar()->item(6), Qt::LeftButton);
-        drainEvents();
-        screen = qobject_cast<ClientsScreen*>(shell->sectionView(6));
-        return screen;
-    }
+    ClientsScreen* openClients() { return openSection(ShellSection::clients); }
 
-    template <class W = QWidget>
-    W* find(const char* name) const {
-        return screen->findChild<W*>(QLatin1String(name));
-    }
-    QString text(const char* name) const {
-        auto* label = find<QLabel>(name);
-        return label ? label->text() : QString();
-    }
-    bool shown(const char* name) const {
-        auto* w = find(name);
-        return w && w->isVisible();
-    }
     QStringList names() const {
         QStringList out;
         const ClientTableModel* model = screen->table()->clientModel();
@@ -120,12 +96,6 @@ protected:
             if (action->text() == QString::fromUtf8(label)) action->trigger();
         drainEvents();
     }
-    DialogOverlay* dialog() { return DialogOverlay::topmost(&window); }
-    template <class W = QWidget>
-    W* inDialog(const char* name) {
-        DialogOverlay* top = dialog();
-        return top ? top->findChild<W*>(QLatin1String(name)) : nullptr;
-    }
     QString dialogText(const char* name) {
         auto* label = inDialog<QLabel>(name);
         return label ? label->text() : QString();
@@ -135,9 +105,6 @@ protected:
         const auto it = salon.find("blacklist");
         return it == salon.end() ? Array{} : it->second.toArray();
     }
-
-    DesktopShell* shell = nullptr;
-    ClientsScreen* screen = nullptr;
 };
 
 TEST_F(ClientsScreenTest, TheOwnerSortsSearchesAndOpensAClient) {

@@ -4,7 +4,7 @@
 
 #include "app/ui/promotions/promotions_screen.h"
 
-#include "app/ui/dashboard/dashboard_world.h"
+#include "app/ui/section_world.h"
 #include "app/ui/kit/chip.h"
 #include "app/ui/kit/collapsible_card.h"
 #include "app/ui/kit/dialog_overlay.h"
@@ -34,14 +34,10 @@ using firestore::Value;
 
 namespace {
 
-class PromotionsScreenTest : public DashboardWorld {
+class PromotionsScreenTest : public SectionWorld<PromotionsScreen> {
 protected:
     PromotionsScreenTest() {
         clock.setNow(utcTime(2026, 3, 10, 10));
-        put("users/" + owner.uid, {{"email", auth_testing::kEmail},
-                                   {"fullName", "Salma Idrissi"},
-                                   {"userType", "owner"},
-                                   {"createdAt", utc(2024, 1, 1)}});
         functions::Functions::setInstance(&functionsClient);
         functionsBackend.registerHandler(QStringLiteral("syncAiPromosNow"),
                                          [this](const Map&, const functions::CallContext&) -> QCoro::Task<Map> {
@@ -60,27 +56,11 @@ protected:
     }
 
     PromotionsScreen* openPromotions() {
-        window.setCentralWidget(shell = new DesktopShell(container));
-        drainEvents();
-        QTest::mouseClick(shell->sidebar()->item(9), Qt::LeftButton);
-        drainEvents();
-        screen = qobject_cast<PromotionsScreen*>(shell->sectionView(9));
+        openSection(ShellSection::promotions);
         waitUntil([&] { return screen && screen->findChild<QWidget*>("promotionsData")->isVisible(); });
         return screen;
     }
 
-    template <class W = QWidget>
-    W* find(const char* name) const {
-        return screen->findChild<W*>(QLatin1String(name));
-    }
-    QString text(const char* name) const {
-        auto* label = find<QLabel>(name);
-        return label ? label->text() : QString();
-    }
-    bool shown(const char* name) const {
-        auto* w = find(name);
-        return w && w->isVisible();
-    }
     QList<QWidget*> cards() const {
         QList<QWidget*> out;
         for (QWidget* card : screen->findChildren<QWidget*>(QStringLiteral("promotionCard")))
@@ -102,11 +82,6 @@ protected:
         QWidget* c = card(title);
         return c ? c->findChild<W*>(QLatin1String(name)) : nullptr;
     }
-    void click(QWidget* widget) {
-        ASSERT_NE(widget, nullptr);
-        QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
-        drainEvents();
-    }
     QWidget* dialogCard() const {
         DialogOverlay* overlay = DialogOverlay::topmost(const_cast<QMainWindow*>(&window));
         return overlay ? overlay->card() : nullptr;
@@ -117,12 +92,6 @@ protected:
         return c ? c->findChild<W*>(QLatin1String(name)) : nullptr;
     }
     void answer(const char* button) { click(inDialog<QPushButton>(button)); }
-    void type(QLineEdit* field, const QString& value) {
-        ASSERT_NE(field, nullptr);
-        field->selectAll();
-        QTest::keyClick(field, Qt::Key_Backspace);
-        for (const QChar c : value) QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
     QString floating() const {
         FloatingMessage* message = FloatingMessage::current(const_cast<QMainWindow*>(&window));
         return message ? message->text() : QString();
@@ -145,8 +114,6 @@ protected:
     functions::EmbeddedBackend functionsBackend;
     functions::Functions functionsClient{functionsBackend};
     int syncCalls = 0;
-    DesktopShell* shell = nullptr;
-    PromotionsScreen* screen = nullptr;
 };
 
 TEST_F(PromotionsScreenTest, ASalonWithoutPromotionsShowsZeroesAndItsSettings) {

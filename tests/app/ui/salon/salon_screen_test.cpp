@@ -2,7 +2,7 @@
 // its dialog, the opening hours and their dialog, the images and the logo, and the way to card
 // payments.
 
-#include "app/ui/dashboard/dashboard_world.h"
+#include "app/ui/section_world.h"
 #include "app/ui/kit/dialog_overlay.h"
 #include "app/ui/kit/toggle_switch.h"
 #include "app/ui/salon/hours_dialog.h"
@@ -37,14 +37,10 @@ const Map kHours{{"lundi", Map{{"isOpen", true}, {"open", "09:15"}, {"close", "1
 // A time range as the page shows it: kept left to right inside any page.
 QString range(const char* text) { return QChar(0x200E) + QString::fromLatin1(text); }
 
-class SalonScreenTest : public DashboardWorld {
+class SalonScreenTest : public SectionWorld<SalonScreen> {
 protected:
     SalonScreenTest() {
         storage::Storage::setInstance(&files);
-        put("users/" + owner.uid, {{"email", auth_testing::kEmail},
-                                   {"fullName", "Salma Idrissi"},
-                                   {"userType", "owner"},
-                                   {"createdAt", utc(2024, 1, 1)}});
     }
     ~SalonScreenTest() override {
         delete window.takeCentralWidget();
@@ -54,42 +50,12 @@ protected:
 
     SalonScreen* openSalonPage(Map salon = {}) {
         openSalon(std::move(salon));
-        window.setCentralWidget(shell = new DesktopShell(container));
-        drainEvents();
-        QTest::mouseClick(shell->sidebar()->item(3), Qt::LeftButton);
-        drainEvents();
-        screen = qobject_cast<SalonScreen*>(shell->sectionView(3));
-        return screen;
-    }
-    template <class W = QWidget>
-    W* find(const char* name) const {
-        return screen->findChild<W*>(QLatin1String(name));
-    }
-    QString text(const char* name) const {
-        auto* label = find<QLabel>(name);
-        return label ? label->text() : QString();
+        return openSection(ShellSection::salon);
     }
     QStringList texts(const char* name) const {
         QStringList out;
         for (QLabel* label : screen->findChildren<QLabel*>(QLatin1String(name))) out << label->text();
         return out;
-    }
-    void click(QWidget* widget) {
-        ASSERT_NE(widget, nullptr);
-        QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
-        drainEvents();
-    }
-    DialogOverlay* dialog() { return DialogOverlay::topmost(&window); }
-    template <class W = QWidget>
-    W* inDialog(const char* name) {
-        DialogOverlay* top = dialog();
-        return top ? top->findChild<W*>(QLatin1String(name)) : nullptr;
-    }
-    void type(QLineEdit* field, const QString& typed) {
-        ASSERT_NE(field, nullptr);
-        field->selectAll();
-        QTest::keyClick(field, Qt::Key_Backspace);
-        for (const QChar c : typed) QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(c), Qt::NoModifier);
     }
     QString imageFile() {
         const QString path = dir.filePath("photo.png");
@@ -113,8 +79,6 @@ protected:
 
     QTemporaryDir dir;
     storage::EmbeddedStorage files{dir.filePath("store")};
-    DesktopShell* shell = nullptr;
-    SalonScreen* screen = nullptr;
 };
 
 TEST_F(SalonScreenTest, ShowsTheSalonWithItsHoursImagesAndRating) {

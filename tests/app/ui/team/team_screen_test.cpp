@@ -2,7 +2,7 @@
 // a manager's PIN, a member's services and days away, its removal, and the services' ranking.
 
 #include "app/core/utils/hash_pin.h"
-#include "app/ui/dashboard/dashboard_world.h"
+#include "app/ui/section_world.h"
 #include "app/ui/kit/chip.h"
 #include "app/ui/kit/dialog_overlay.h"
 #include "app/ui/shell/desktop_shell.h"
@@ -30,15 +30,8 @@ const Map kCoupe{{"name", "Coupe"}, {"category", "Coiffure"}, {"duration", 45}, 
 const Map kBrushing{{"name", "Brushing"}, {"category", "Coiffure"}};
 const Map kGel{{"name", "Pose gel"}, {"category", "Ongles"}};
 
-class TeamScreenTest : public DashboardWorld {
+class TeamScreenTest : public SectionWorld<TeamScreen> {
 protected:
-    TeamScreenTest() {
-        put("users/" + owner.uid, {{"email", auth_testing::kEmail},
-                                   {"fullName", "Salma Idrissi"},
-                                   {"userType", "owner"},
-                                   {"createdAt", utc(2024, 1, 1)}});
-    }
-
     TeamScreen* openTeam(Array services = {kCoupe, kBrushing, kGel}) {
         putMember("m1", "Nora", {});
         put("salons/s1/teamMembers/m2", {{"salonId", "s1"},
@@ -48,12 +41,7 @@ protected:
                                          {"assignedServiceNames", Array{"Coupe", "Brushing"}},
                                          {"unavailableDates", Array{"2026-02-03"}}});
         openSalon({{"services", std::move(services)}});
-        window.setCentralWidget(shell = new DesktopShell(container));
-        drainEvents();
-        QTest::mouseClick(shell->sidebar()->item(5), Qt::LeftButton);
-        drainEvents();
-        screen = qobject_cast<TeamScreen*>(shell->sectionView(5));
-        return screen;
+        return openSection(ShellSection::team);
     }
     QStringList cardTexts(const char* name) const {
         QStringList out;
@@ -67,27 +55,10 @@ protected:
             if (c->findChild<QLabel*>("memberName")->text() == member) return c;
         return nullptr;
     }
-    void click(QWidget* widget) {
-        ASSERT_NE(widget, nullptr);
-        QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
-        drainEvents();
-    }
-    DialogOverlay* dialog() { return DialogOverlay::topmost(&window); }
-    template <class W = QWidget>
-    W* inDialog(const char* name) {
-        DialogOverlay* top = dialog();
-        return top ? top->findChild<W*>(QLatin1String(name)) : nullptr;
-    }
     Chip* serviceChip(const QString& name) {
         for (Chip* chip : dialog()->findChildren<Chip*>("serviceChip"))
             if (chip->text() == name && chip->isVisible()) return chip;
         return nullptr;
-    }
-    void type(QLineEdit* field, const QString& typed) {
-        ASSERT_NE(field, nullptr);
-        field->selectAll();
-        QTest::keyClick(field, Qt::Key_Backspace);
-        QTest::keyClicks(field, typed);
     }
     Map member(const QString& id) { return get("salons/s1/teamMembers/" + id); }
     QList<Map> members() {
@@ -95,9 +66,6 @@ protected:
         for (const auto& doc : runTask(db->collection("salons").doc("s1").collection("teamMembers").get()).docs()) out << doc.data();
         return out;
     }
-
-    DesktopShell* shell = nullptr;
-    TeamScreen* screen = nullptr;
 };
 
 TEST_F(TeamScreenTest, ShowsTheMembersByNameWithTheirRoleAndServices) {
