@@ -601,6 +601,7 @@ private:
         std::mt19937 rng{20250301};
         const auto between = [&rng](int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng); };
         const QDate windowStart = m_now.date().addDays(-60);
+        const QDate oldestDay = m_now.date().addDays(-729);
         QHash<QString, Client> bySummary;
         for (const Client& c : m_clients) bySummary.insert(c.summaryId, c);
         for (const Client& c : m_formerClients) bySummary.insert(c.summaryId, c);
@@ -640,8 +641,9 @@ private:
                 if (v.at.date() >= windowStart) continue;  // booked in the window already
                 book(client, clientId, v.at, v.service, v.price, AppointmentStatus::completed);
                 if (between(0, 7) == 0) {
-                    QDate day = v.at.date().addDays(-between(3, 20));
-                    if (day.dayOfWeek() == Qt::Sunday) day = day.addDays(-1);
+                    // A cancellation a few days before the visit, never before the two years shown.
+                    QDate day = std::max(v.at.date().addDays(-between(3, 20)), oldestDay);
+                    if (day.dayOfWeek() == Qt::Sunday) day = day.addDays(day == oldestDay ? 1 : -1);
                     book(client, clientId, QDateTime(day, v.at.time(), Qt::UTC), v.service, v.price,
                          AppointmentStatus::cancelled);
                 }
