@@ -3,6 +3,7 @@
 #include "platform/async/clock.h"
 #include "platform/async/cloud_error.h"
 
+#include <QCoreApplication>
 #include <QNetworkReply>
 #include <memory>
 #include <qcoro/qcoronetworkreply.h>
@@ -11,12 +12,24 @@ namespace http {
 
 namespace {
 Client* installed = nullptr;
+NetworkClient* network = nullptr;
+
+// The network client goes with the application object, while Qt can still stop its network
+// thread cleanly; left to static destruction it would outlive the application and strand the
+// connections of an aborted request.
+void dropNetworkClient() {
+    delete network;
+    network = nullptr;
 }
+}  // namespace
 
 Client& Client::instance() {
     if (installed) return *installed;
-    static NetworkClient network;
-    return network;
+    if (!network) {
+        network = new NetworkClient;
+        qAddPostRoutine(dropNetworkClient);
+    }
+    return *network;
 }
 
 void Client::setInstance(Client* client) { installed = client; }
