@@ -4,6 +4,7 @@
 #include "app/core/services/record_lists.h"
 
 #include <algorithm>
+#include <functional>
 
 using firestore::Direction;
 using firestore::FieldValue;
@@ -13,7 +14,7 @@ using firestore::Op;
 
 namespace {
 
-constexpr int kPageSize = 50;
+constexpr int kConversationLimit = 50;
 const QString kConversations = QStringLiteral("conversations");
 const QString kMessages = QStringLiteral("messages");
 
@@ -53,6 +54,14 @@ QString MessageService::salonIdOf(const QString& conversationId) {
     const qsizetype split = conversationId.indexOf(u'_');
     if (split <= 0) return {};
     return conversationId.mid(split + 1);
+}
+
+std::optional<QString> MessageService::clientPartOf(const QString& conversationId, const QString& salonId) {
+    const QString suffix = QStringLiteral("_") + salonId;
+    if (salonId.isEmpty() || conversationId.contains(u'/') || !conversationId.endsWith(suffix)) return std::nullopt;
+    const QString client = conversationId.chopped(suffix.size());
+    if (client.isEmpty()) return std::nullopt;
+    return client;
 }
 
 async::Stream<QList<MessageModel>> MessageService::getMessages(const QString& conversationId) const {
@@ -113,7 +122,7 @@ async::Stream<QList<ConversationModel>> MessageService::getOwnerConversations(co
     return m_db->collection(kConversations)
         .where(QStringLiteral("ownerId"), Op::Equal, ownerId)
         .orderBy(QStringLiteral("lastMessageAt"), Direction::Descending)
-        .limit(kPageSize)
+        .limit(kConversationLimit)
         .snapshots()
         .map([](const firestore::QuerySnapshot& s) { return recordsOf<ConversationModel>(s); });
 }
@@ -131,4 +140,58 @@ QCoro::Task<> MessageService::updateCustomRequest(QString conversationId, QStrin
     QCoro::Task<> updating =
         db->collection(kConversations).doc(conversationId).collection(kMessages).doc(messageId).update(data);
     co_await updating;
+}
+
+QCoro::Task<> MessageService::approveCustomRequest(QString salonId, QString conversationId, QString messageId,
+                                                   ApprovedService service) const {
+    Firestore* db = m_db;
+    const std::optional<auth::User> user = auth::Auth::instance().currentUser();
+    if (!user) throw async::CloudError(QStringLiteral("unauthenticated"), QStringLiteral("MessageService: not signed in"));
+    // The salon written to is the one the caller names (the signed-in owner's), never one read
+    // out of the conversation id: the id must merely end with it.
+    const std::optional<QString> clientPart = clientPartOf(conversationId, salonId);
+    if (!clientPart) throw refused(QStringLiteral("the conversation is not one of the salon's"));
+    if (messageId.isEmpty() || messageId.contains(u'/')) throw refused(QStringLiteral("not a message id"));
+    const QString uid = user->uid;
+    const QString fallbackClient = *clientPart;
+
+    std::function<QCoro::Task<>(firestore::Transaction&)> approve =
+        [db, uid, salonId, conversationId, messageId, service, fallbackClient](firestore::Transaction& tx) -> QCoro::Task<> {
+        const auto salonRef = db->collection(QStringLiteral("salons")).doc(salonId);
+        const auto conversationRef = db->collection(kConversations).doc(conversationId);
+        const auto messageRef = conversationRef.collection(kMessages).doc(messageId);
+        QCoro::Task<firestore::DocumentSnapshot> readingSalon = tx.get(salonRef);
+        const firestore::DocumentSnapshot salon = co_await readingSalon;
+        if (!salon.exists()) throw refused(QStringLiteral("the salon does not exist"));
+        const FieldReader salonReader(salon.data(), QStringLiteral("salon"));
+        if (salonReader.text(QStringLiteral("ownerId")) != uid) throw refused(QStringLiteral("the salon is not the user's"));
+        QCoro::Task<firestore::DocumentSnapshot> readingConversation = tx.get(conversationRef);
+        const firestore::DocumentSnapshot conversation = co_await readingConversation;
+        QString clientId;
+        if (conversation.exists())
+            clientId = FieldReader(conversation.data(), QStringLiteral("conversation")).text(QStringLiteral("clientId"));
+        if (clientId.isEmpty()) clientId = fallbackClient;
+
+        Map added{{QStringLiteral("name"), service.name},
+                  {QStringLiteral("category"), QStringLiteral("Personnalisé")},
+                  {QStringLiteral("price"), service.price},
+                  {QStringLiteral("duration"), service.durationMinutes},
+                  {QStringLiteral("description"), QString()},
+                  {QStringLiteral("visibleTo"), firestore::Array{firestore::Value(clientId)}}};
+        if (service.imageUrl) added[QStringLiteral("imageUrl")] = *service.imageUrl;
+        if (service.memberName)
+            added[QStringLiteral("assignedMembers")] = firestore::Array{firestore::Value(*service.memberName)};
+        firestore::Array services;
+        for (const Map& existing : salonReader.mapList(QStringLiteral("services"))) services.emplace_back(existing);
+        services.emplace_back(std::move(added));
+
+        tx.update(salonRef, Map{{QStringLiteral("services"), std::move(services)}});
+        // Fails the whole transaction when the message does not exist.
+        tx.update(messageRef, Map{{QStringLiteral("customRequestStatus"), QString(CustomRequestStatus::approved)},
+                                  {QStringLiteral("proposedPrice"), service.price},
+                                  {QStringLiteral("proposedDuration"), service.durationMinutes},
+                                  {QStringLiteral("proposedServiceName"), service.name}});
+    };
+    QCoro::Task<> running = db->runTransaction(approve);
+    co_await running;
 }

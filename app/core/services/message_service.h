@@ -25,9 +25,16 @@ public:
     // is signed in at the moment they run.
     MessageService();
 
+    // Messages per page: the live page and each older page.
+    static constexpr int kPageSize = 50;
+
     // The salon's id in a conversation id: everything after the first "_" (it may hold more
     // underscores); empty when the id has no client part or no salon part.
     static QString salonIdOf(const QString& conversationId);
+    // The client's part of a conversation id of the salon salonId: the text before "_" + salonId
+    // at its end. None when the id does not end so, has nothing before it, or is not one path
+    // segment.
+    static std::optional<QString> clientPartOf(const QString& conversationId, const QString& salonId);
 
     // The 50 newest messages of the conversation, oldest first, live.
     async::Stream<QList<MessageModel>> getMessages(const QString& conversationId) const;
@@ -51,6 +58,23 @@ public:
     };
     QCoro::Task<> updateCustomRequest(QString conversationId, QString messageId, QString status,
                                       RequestTerms terms = {}) const;
+
+    // The service a custom request becomes when the salon accepts it.
+    struct ApprovedService {
+        QString name;
+        double price = 0;
+        int durationMinutes = 30;
+        std::optional<QString> memberName;  // the team member who performs it
+        std::optional<QString> imageUrl;    // the request's picture
+    };
+    // One transaction on the salon salonId, which must be the signed-in owner's: reads the salon's
+    // `services` afresh, appends the service reserved for the conversation's client, and marks the
+    // message "approved" with the agreed price, duration and name; both are written or neither.
+    // The client is the conversation's stored `clientId`, or the id's client part when it has
+    // none. A conversation id that is not of that salon is refused with "permission-denied"
+    // before anything is read.
+    QCoro::Task<> approveCustomRequest(QString salonId, QString conversationId, QString messageId,
+                                       ApprovedService service) const;
 
 private:
     firestore::Firestore* m_db;

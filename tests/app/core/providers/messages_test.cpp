@@ -141,6 +141,120 @@ TEST_F(MessagesTest, WritesOutsideTheOwnersSalonAreRefusedBeforeAnythingIsWritte
     EXPECT_EQ(get("conversations/u1_s1").at("unreadByOwner"), Value(4));
 }
 
+MessageService::ApprovedService braids(std::optional<QString> member = {}, std::optional<QString> image = {}) {
+    return {QStringLiteral("Tresses africaines"), 12.5, 90, std::move(member), std::move(image)};
+}
+
+TEST_F(MessagesTest, ApprovingAppendsTheClientsServiceAndMarksTheRequestTogether) {
+    const Map haircut{{"name", "Coupe"}, {"price", 100.0}, {"duration", 30}, {"category", "Coiffure"}};
+    update("salons/s1", {{"services", firestore::Array{Value(haircut)}}});
+    put("salons/s_2", {{"ownerId", owner.uid}, {"createdAt", utc(2024, 1, 1)}});
+    put("conversations/u1_s1/messages/req", {{"type", "custom_request"}, {"sentAt", sentAt(1)}});
+    put("conversations/u7_s1", {{"ownerId", "s1"}, {"clientId", "client-7"}});
+    put("conversations/u7_s1/messages/req", {{"type", "custom_request"}, {"customRequestStatus", "pending"}});
+    put("conversations/u1_s_2/messages/req", {{"type", "custom_request"}});
+    const struct {
+        const char* why;
+        QString salon;
+        QString conversation;
+        MessageService::ApprovedService service;
+        QString client;
+    } cases[] = {
+        {"no client id stored: the id's client part", "s1", "u1_s1", braids(), "u1"},
+        {"the stored client id, a member and a picture", "s1", "u7_s1", braids("Salma", "file:///p.png"), "client-7"},
+        {"a salon id holding an underscore", "s_2", "u1_s_2", braids(), "u1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        const firestore::Array before = get("salons/" + c.salon).count("services")
+                                            ? get("salons/" + c.salon).at("services").toArray()
+                                            : firestore::Array{};
+        runTask(service.approveCustomRequest(c.salon, c.conversation, "req", c.service));
+
+        const firestore::Array services = get("salons/" + c.salon).at("services").toArray();
+        ASSERT_EQ(services.size(), before.size() + 1);
+        EXPECT_TRUE(std::equal(before.begin(), before.end(), services.begin())) << "the stored services are kept";
+        Map expected{{"name", "Tresses africaines"},
+                     {"category", "Personnalisé"},
+                     {"price", 12.5},
+                     {"duration", 90},
+                     {"description", ""},
+                     {"visibleTo", firestore::Array{Value(c.client)}}};
+        if (c.service.memberName) expected["assignedMembers"] = firestore::Array{Value(*c.service.memberName)};
+        if (c.service.imageUrl) expected["imageUrl"] = *c.service.imageUrl;
+        EXPECT_EQ(services.back(), Value(expected));
+
+        const Map message = get("conversations/" + c.conversation + "/messages/req");
+        EXPECT_EQ(message.at("customRequestStatus"), Value("approved"));
+        EXPECT_EQ(message.at("proposedPrice"), Value(12.5));
+        EXPECT_EQ(message.at("proposedDuration"), Value(90));
+        EXPECT_EQ(message.at("proposedServiceName"), Value("Tresses africaines"));
+    }
+}
+
+TEST_F(MessagesTest, AnApprovalThatFailsWritesNeitherTheServiceNorTheStatus) {
+    put("conversations/u1_s1/messages/req", {{"type", "custom_request"}, {"customRequestStatus", "pending"}});
+    const Map salonBefore = get("salons/s1");
+    const Map requestBefore = get("conversations/u1_s1/messages/req");
+
+    SCOPED_TRACE("the commit fails");
+    backend().failNext("conversations/u1_s1/messages/req", "unavailable");
+    EXPECT_THROW(runTask(service.approveCustomRequest("s1", "u1_s1", "req", braids())), async::CloudError);
+    EXPECT_EQ(get("salons/s1"), salonBefore);
+    EXPECT_EQ(get("conversations/u1_s1/messages/req"), requestBefore);
+
+    SCOPED_TRACE("the message does not exist");
+    EXPECT_THROW(runTask(service.approveCustomRequest("s1", "u1_s1", "gone", braids())), async::CloudError);
+    EXPECT_EQ(get("salons/s1"), salonBefore);
+    EXPECT_FALSE(runTask(db->doc("conversations/u1_s1/messages/gone").get()).exists());
+}
+
+TEST_F(MessagesTest, AnApprovalOutsideTheOwnersSalonIsRefusedWithoutWriting) {
+    put("conversations/u1_s2/messages/req", {{"type", "custom_request"}});
+    put("conversations/u1_s1/messages/req", {{"type", "custom_request"}});
+    const Map salonBefore = get("salons/s1");
+    const Map otherBefore = get("salons/s2");
+    const struct {
+        const char* why;
+        QString salon;
+        QString conversation;
+    } cases[] = {
+        {"the id names another salon", "s1", "u1_s2"},
+        {"the id names the owner's salon inside another", "s1", "u1_s1_s2"},
+        {"another owner's salon named by the caller", "s2", "u1_s2"},
+        {"no client part", "s1", "_s1"},
+        {"a path in the id", "s1", "u1/messages/x_s1"},
+        {"no salon", "", "u1_"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        try {
+            runTask(service.approveCustomRequest(c.salon, c.conversation, "req", braids()));
+            ADD_FAILURE() << "not refused";
+        } catch (const async::CloudError& e) {
+            EXPECT_EQ(e.code(), "permission-denied");
+        }
+    }
+    EXPECT_EQ(get("salons/s1"), salonBefore);
+    EXPECT_EQ(get("salons/s2"), otherBefore);
+    EXPECT_EQ(get("conversations/u1_s2/messages/req"), (Map{{"type", "custom_request"}}));
+    EXPECT_EQ(get("conversations/u1_s1/messages/req"), (Map{{"type", "custom_request"}}));
+}
+
+TEST(MessageServiceIds, TheClientPartIsWhatPrecedesTheSalonsIdAtTheEnd) {
+    const struct {
+        const char* conversation;
+        const char* salon;
+        std::optional<QString> client;
+    } cases[] = {
+        {"u1_s1", "s1", "u1"},      {"u1_s_2", "s_2", "u1"},  {"u_1_s1", "s1", "u_1"}, {"u1_s2", "s1", {}},
+        {"u1s1", "s1", {}},         {"_s1", "s1", {}},        {"s1", "s1", {}},        {"u1_", "", {}},
+        {"a/b_s1", "s1", {}},       {"u1_xs1", "s1", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MessageService::clientPartOf(c.conversation, c.salon), c.client) << c.conversation << " " << c.salon;
+}
+
 TEST_F(MessagesTest, TheConversationListHoldsTheSalonsByOwnerIdLatestFirst) {
     put("conversations/u2_s1", {{"ownerId", "s1"}, {"lastMessageAt", utc(2025, 3, 2)}});
     put("conversations/u3_s1", {{"ownerId", "s1"}});  // never had a message time: not listed
