@@ -6,6 +6,7 @@
 #include "app/ui/clients/clients_screen.h"
 #include "app/ui/dashboard/dashboard_screen.h"
 #include "app/ui/finances/finances_screen.h"
+#include "app/ui/messages/messages_screen.h"
 #include "app/ui/promotions/promotions_screen.h"
 #include "app/ui/salon/salon_screen.h"
 #include "app/ui/services/services_packs_screen.h"
@@ -44,7 +45,7 @@ const std::array<SectionEntry, kSectionCount>& shellSections() {
         {S::stock, MaterialIcon::inventory2, i18n::key("nav_inventory"), placeholder<S::stock>},
         {S::promotions, MaterialIcon::localOffer, i18n::key("nav_promotions"), build<PromotionsScreen>},
         {S::shop, MaterialIcon::storefront, i18n::key("nav_boutique"), placeholder<S::shop>},
-        {S::messages, MaterialIcon::chatBubbleOutline, i18n::key("nav_messages"), placeholder<S::messages>},
+        {S::messages, MaterialIcon::chatBubbleOutline, i18n::key("nav_messages"), build<MessagesScreen>},
         {S::statistics, MaterialIcon::barChart, i18n::key("nav_statistics"), build<StatisticsScreen>},
         {S::settings, MaterialIcon::settings, i18n::key("nav_settings"), placeholder<S::settings>},
         {S::payments, MaterialIcon::creditCard, i18n::key("nav_payments"), placeholder<S::payments>},
