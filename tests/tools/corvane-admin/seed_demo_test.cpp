@@ -292,6 +292,43 @@ TEST_F(SeededSalon, PromotionsOfEveryKindAndTheLoyaltySettingsFillThePromotionsS
         << "every key stored, as the dialog writes them";
 }
 
+TEST_F(SeededSalon, ConversationsHoldALongThreadAutomaticRepliesPicturesAndDecidedRequests) {
+    const auto conversations = runTask(
+        db->collection("conversations").where("ownerId", firestore::Op::Equal, salon.id()).get());
+    EXPECT_GE(conversations.size(), 12u);
+    size_t longest = 0;
+    int automatic = 0;
+    QSet<QString> statuses;
+    QSet<QString> pictures;
+    QSet<QString> approvedNames;
+    for (const auto& c : conversations.docs()) {
+        const auto messages = runTask(c.reference().collection("messages").get());
+        longest = std::max(longest, messages.size());
+        for (const auto& d : messages.docs()) {
+            const MessageModel m = MessageModel::fromFirestore(d);
+            automatic += m.senderId().startsWith("bot_");
+            if (m.imageUrl()) pictures.insert(*m.imageUrl());
+            if (m.type() != "custom_request") continue;
+            statuses.insert(m.customRequestStatus().value_or("pending"));
+            if (m.customRequestStatus() == "approved") approvedNames.insert(d.get("proposedServiceName").toString());
+        }
+    }
+    EXPECT_GE(longest, 300u);
+    EXPECT_GT(automatic, 0);
+    EXPECT_EQ(statuses, (QSet<QString>{"pending", "approved", "rejected"}));
+    ASSERT_FALSE(pictures.isEmpty());
+    for (const QString& url : pictures) {
+        const QString file = QUrl(url).toLocalFile();
+        EXPECT_TRUE(file.startsWith(tool.dataDir() + "/storage/")) << url.toStdString();
+        EXPECT_FALSE(QImage(file).isNull()) << url.toStdString();
+    }
+    // Every client-only service is an approved request of its client.
+    QSet<QString> clientOnly;
+    for (const auto& map : salon.services())
+        if (ServiceEntry(map).isClientOnly()) clientOnly.insert(ServiceEntry(map).name());
+    EXPECT_EQ(approvedNames, clientOnly);
+}
+
 TEST(CorvaneAdminSeed, NeedsAnOwnerWithAnUnseededSalon) {
     AdminTool tool;
     const ToolRun missing = tool.run({"seed-demo", "--email", "nobody@corvane.local"});
