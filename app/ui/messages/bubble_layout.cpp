@@ -67,12 +67,31 @@ BubbleLayout automaticCard(const MessageModel& message, int rowWidth) {
 
 }  // namespace
 
-QFont BubbleLayout::textFont() { return AppFonts::text(14); }
-QFont BubbleLayout::timeFont() { return AppFonts::text(11); }
-QFont BubbleLayout::labelFont() { return AppFonts::text(12, QFont::DemiBold); }
-QFont BubbleLayout::decisionFont() { return AppFonts::text(13, QFont::DemiBold); }
-QFont BubbleLayout::termsFont() { return AppFonts::text(12); }
-QFont BubbleLayout::buttonFont() { return AppFonts::text(13, QFont::DemiBold); }
+// Each font is made once: every row measured asks for them.
+QFont BubbleLayout::textFont() {
+    static const QFont font = AppFonts::text(14);
+    return font;
+}
+QFont BubbleLayout::timeFont() {
+    static const QFont font = AppFonts::text(11);
+    return font;
+}
+QFont BubbleLayout::labelFont() {
+    static const QFont font = AppFonts::text(12, QFont::DemiBold);
+    return font;
+}
+QFont BubbleLayout::decisionFont() {
+    static const QFont font = AppFonts::text(13, QFont::DemiBold);
+    return font;
+}
+QFont BubbleLayout::termsFont() {
+    static const QFont font = AppFonts::text(12);
+    return font;
+}
+QFont BubbleLayout::buttonFont() {
+    static const QFont font = AppFonts::text(13, QFont::DemiBold);
+    return font;
+}
 
 QString BubbleLayout::autoReplyText() { return i18n::tr("messages_auto_reply"); }
 QString BubbleLayout::requestText() { return i18n::tr("messages_custom_request"); }
