@@ -77,18 +77,27 @@ ChatView::ChatView(state::Container& container, ConversationModel conversation, 
     connect(m_list, &ChatListView::actionClicked, this, &ChatView::onAction);
     retranslate();
 
-    m_watch.watch(conversationMessagesProvider(m_conversation.id()),
-                  [this](const state::AsyncValue<QList<MessageModel>>& page) { showLivePage(page); });
+    // Read for every row measured: kept at hand rather than copied out of the salon each time.
+    m_watch.watch(ownerSalonProvider, [this](const auto&) { showCurrency(); });
     // The team is read when a request is accepted: kept live while the chat is open.
     m_watch.listen(ownerTeamProvider, [](const auto&) {});
+    m_watch.watch(conversationMessagesProvider(m_conversation.id()),
+                  [this](const state::AsyncValue<QList<MessageModel>>& page) { showLivePage(page); });
 }
 
 BubbleState ChatView::stateOf(const MessageModel& message) const {
-    const std::optional<SalonModel> salon = m_container.read(ownerSalonProvider).valueOr(std::nullopt);
     const auto decided = m_decisions.constFind(message.id());
     return BubbleState::of(message, m_userId,
-                           decided == m_decisions.cend() ? std::nullopt : std::optional<QString>(*decided),
-                           salon ? salon->currency() : CurrencyHelper::defaultCurrency);
+                           decided == m_decisions.cend() ? std::nullopt : std::optional<QString>(*decided), m_currency);
+}
+
+void ChatView::showCurrency() {
+    const std::optional<SalonModel> salon = m_container.read(ownerSalonProvider).valueOr(std::nullopt);
+    const QString currency = salon ? salon->currency() : CurrencyHelper::defaultCurrency;
+    if (currency == m_currency) return;
+    m_currency = currency;
+    // The agreed prices change width: the rows are measured again.
+    m_list->keepingPlace([&] { m_list->doItemsLayout(); });
 }
 
 void ChatView::showLivePage(const state::AsyncValue<QList<MessageModel>>& page) {

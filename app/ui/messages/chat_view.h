@@ -42,6 +42,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void showCurrency();
     void showLivePage(const state::AsyncValue<QList<MessageModel>>& page);
     void showMessages();
     void loadOlderMessages();
@@ -59,6 +60,7 @@ private:
     ConversationModel m_conversation;
     QString m_userId;
     std::shared_ptr<const MessageService> m_service;
+    QString m_currency;  // the salon's, for the agreed prices
 
     ChatPages m_pages;
     bool m_opened = false;  // the first page was shown, scrolled to the newest message
