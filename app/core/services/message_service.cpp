@@ -1,6 +1,7 @@
 #include "app/core/services/message_service.h"
 
 #include "app/core/models/field_reader.h"
+#include "app/core/models/service_entry.h"
 #include "app/core/services/record_lists.h"
 
 #include <algorithm>
@@ -173,7 +174,7 @@ QCoro::Task<> MessageService::approveCustomRequest(QString salonId, QString conv
         if (clientId.isEmpty()) clientId = fallbackClient;
 
         Map added{{QStringLiteral("name"), service.name},
-                  {QStringLiteral("category"), QStringLiteral("Personnalisé")},
+                  {QStringLiteral("category"), ServiceEntry::kCustomCategory},
                   {QStringLiteral("price"), service.price},
                   {QStringLiteral("duration"), service.durationMinutes},
                   {QStringLiteral("description"), QString()},

@@ -96,7 +96,7 @@ QFont BubbleLayout::buttonFont() {
 QString BubbleLayout::autoReplyText() { return i18n::tr("messages_auto_reply"); }
 QString BubbleLayout::requestText() { return i18n::tr("messages_custom_request"); }
 QString BubbleLayout::decisionText(bool approved) {
-    return i18n::tr(approved ? "messages_accepted" : "messages_refused");
+    return i18n::tr(approved ? i18n::key("messages_accepted") : i18n::key("messages_refused"));
 }
 QString BubbleLayout::acceptText() { return i18n::tr("messages_accept"); }
 QString BubbleLayout::refuseText() { return i18n::tr("messages_refuse"); }
