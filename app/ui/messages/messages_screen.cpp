@@ -28,8 +28,7 @@
 MessagesScreen::MessagesScreen(state::Container& container, QWidget* parent)
     : QWidget(parent),
       m_container(container),
-      m_watch(container, this),
-      m_service(container.read(messageServiceProvider)) {
+      m_watch(container, this) {
     setObjectName(QStringLiteral("messagesScreen"));
     auto* outer = new QHBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -149,6 +148,11 @@ MessagesScreen::MessagesScreen(state::Container& container, QWidget* parent)
     m_watch.watch(ownerConversationsProvider, [this](const auto&) { showConversations(); });
 }
 
+std::shared_ptr<const MessageService> MessagesScreen::service() const {
+    // Read when first needed: the database is opened by then.
+    return m_container.read(messageServiceProvider);
+}
+
 void MessagesScreen::showUser(const std::optional<QString>& userId) {
     // Nothing shows without a signed-in user, nor while the identity is still being read.
     m_userId = userId;
@@ -183,13 +187,13 @@ void MessagesScreen::select(const QModelIndex& index) {
             m_chat->hide();
             m_chat->deleteLater();
         }
-        m_chat = new ChatView(m_container, conversation, m_userId.value_or(QString()), m_service);
+        m_chat = new ChatView(m_container, conversation, m_userId.value_or(QString()), service());
         m_chatSlot->addWidget(m_chat);
     }
     m_chatPages->setCurrentIndex(1);
     m_composer->setFocus();
     // Every tap resets the count, that of the conversation already open too.
-    async::detach(m_service->markReadByOwner(conversation.id()), QStringLiteral("Marking the conversation read"));
+    async::detach(service()->markReadByOwner(conversation.id()), QStringLiteral("Marking the conversation read"));
 }
 
 QCoro::Task<> MessagesScreen::sendMessage() {
@@ -202,7 +206,7 @@ QCoro::Task<> MessagesScreen::sendMessage() {
     QPointer<MessagesScreen> self(this);
     std::optional<async::CloudError> failure;
     try {
-        QCoro::Task<> sending = m_service->sendMessage(conversationId, senderId, text);
+        QCoro::Task<> sending = service()->sendMessage(conversationId, senderId, text);
         co_await sending;
     } catch (const std::exception& error) {
         failure = async::asCloudError(error);

@@ -42,6 +42,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    std::shared_ptr<const MessageService> service() const;
     void showUser(const std::optional<QString>& userId);
     void showConversations();
     void select(const QModelIndex& index);
@@ -50,7 +51,6 @@ private:
 
     state::Container& m_container;
     state::Watcher m_watch;
-    std::shared_ptr<const MessageService> m_service;
     std::optional<QString> m_userId;
     // The conversation as it was when selected: the chat's header does not follow it.
     std::optional<ConversationModel> m_selected;
