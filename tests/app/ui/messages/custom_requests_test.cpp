@@ -2,12 +2,9 @@
 // approval's dialog and its service, failures that write nothing, and requests of a conversation
 // that is not of the owner's salon.
 
-#include "app/ui/kit/dialog_overlay.h"
-#include "app/ui/messages/approve_request_dialog.h"
 #include "messages_world.h"
 
 #include <QLabel>
-#include <QPushButton>
 
 using namespace messages_testing;
 using firestore::Array;
@@ -39,24 +36,7 @@ protected:
     }
 
     BubbleState request() { return screen->chat()->stateOf(shown(screen).front()); }
-    // The approval dialog while it is open.
-    ApproveRequestDialog* dialog() {
-        DialogOverlay* open = DialogOverlay::topmost(&window);
-        return open ? open->findChild<ApproveRequestDialog*>() : nullptr;
-    }
-    void openDialog() {
-        clickButton(screen, "req", BubbleAction::accept);
-        ASSERT_TRUE(waitUntil([&] { return dialog() != nullptr; }));
-    }
-    void fill(const QString& name, const QString& price, const QString& duration) {
-        dialog()->findChild<QLineEdit*>("serviceName")->setText(name);
-        dialog()->findChild<QLineEdit*>("servicePrice")->setText(price);
-        dialog()->findChild<QLineEdit*>("serviceDuration")->setText(duration);
-    }
-    void confirm() {
-        QTest::mouseClick(dialog()->findChild<QPushButton*>("approveConfirm"), Qt::LeftButton);
-        drainEvents();
-    }
+    void openDialog() { openApproval(screen, "req"); }
     QString dialogError() {
         auto* error = dialog()->findChild<QLabel*>("approveError");
         return error->isVisible() ? error->text() : QString();

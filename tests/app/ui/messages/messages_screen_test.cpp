@@ -226,6 +226,8 @@ TEST_F(MessagesScreenTest, TheShellOpensTheSectionAndTheOwnerAnswersAClient) {
     put("conversations/u1_s1/messages/q", {{"senderId", "u1"}, {"text", "Un créneau samedi ?"}, {"sentAt", minute(5)}});
     put("conversations/u1_s1/messages/bot", {{"senderId", "bot_salon"}, {"text", "Merci, nous revenons vers vous."},
                                              {"sentAt", minute(6)}});
+    put("conversations/u1_s1/messages/req", {{"senderId", "u1"}, {"text", "Un chignon de mariée ?"},
+                                             {"type", "custom_request"}, {"sentAt", minute(7)}});
     auto* shell = new DesktopShell(container);
     window.setCentralWidget(shell);
     drainEvents();
@@ -233,12 +235,27 @@ TEST_F(MessagesScreenTest, TheShellOpensTheSectionAndTheOwnerAnswersAClient) {
     auto* s = qobject_cast<MessagesScreen*>(shell->sectionView(11));
     ASSERT_NE(s, nullptr);
     select(s, "u1_s1");
-    ASSERT_TRUE(showsMessages(s, 2));
-    EXPECT_EQ(s->chat()->stateOf(shown(s).back()).kind, BubbleState::Kind::automatic);
+    ASSERT_TRUE(showsMessages(s, 3));
+    EXPECT_EQ(s->chat()->stateOf(shown(s)[1]).kind, BubbleState::Kind::automatic);
     EXPECT_EQ(s->chat()->stateOf(shown(s).front()).kind, BubbleState::Kind::client);
 
+    SCOPED_TRACE("the request accepted into a service for the client");
+    openApproval(s, "req");
+    fill("Chignon mariée", "350", "90");
+    confirm();
+    ASSERT_TRUE(waitUntil([&] { return dialog() == nullptr; }));
+    const firestore::Array services = get("salons/s1").at("services").toArray();
+    ASSERT_FALSE(services.empty());
+    EXPECT_EQ(services.back().toMap().at("name"), Value("Chignon mariée"));
+    EXPECT_EQ(services.back().toMap().at("visibleTo"), Value(firestore::Array{Value("u1")}));
+    EXPECT_EQ(get("conversations/u1_s1/messages/req").at("customRequestStatus"), Value("approved"));
+    const BubbleState request = s->chat()->stateOf(shown(s).back());
+    EXPECT_TRUE(request.approved);
+    EXPECT_FALSE(request.showsActions);
+
+    SCOPED_TRACE("an answer sent from the composer");
     typeAndPressEnter(s, "Oui, à 11h avec Salma.");
-    ASSERT_TRUE(showsMessages(s, 3));
+    ASSERT_TRUE(showsMessages(s, 4));
     EXPECT_EQ(shown(s).back().text(), "Oui, à 11h avec Salma.");
     EXPECT_EQ(get("conversations/u1_s1").at("lastMessage"), Value("Oui, à 11h avec Salma."));
     EXPECT_EQ(get("conversations/u1_s1").at("unreadByOwner"), Value(0));

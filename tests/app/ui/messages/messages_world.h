@@ -2,7 +2,9 @@
 
 #include "app/core/providers/salon_providers.h"
 #include "app/core/providers/state_world.h"
+#include "app/ui/kit/dialog_overlay.h"
 #include "app/ui/kit/floating_message.h"
+#include "app/ui/messages/approve_request_dialog.h"
 #include "app/ui/messages/bubble_layout.h"
 #include "app/ui/messages/chat_list_view.h"
 #include "app/ui/messages/chat_view.h"
@@ -13,6 +15,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMainWindow>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 
@@ -75,8 +78,8 @@ protected:
     }
     QList<firestore::Map> storedMessages(const QString& conversation) {
         QList<firestore::Map> out;
-        for (const auto& doc : runTask(db->collection("conversations/" + conversation + "/messages").get()).docs())
-            out << doc.data();
+        const firestore::QuerySnapshot snapshot = runTask(db->collection("conversations/" + conversation + "/messages").get());
+        for (const auto& doc : snapshot.docs()) out << doc.data();
         return out;
     }
 
@@ -125,6 +128,25 @@ protected:
     }
     void clickButton(MessagesScreen* s, const QString& messageId, BubbleAction action) {
         QTest::mouseClick(s->chat()->list()->viewport(), Qt::LeftButton, {}, buttonOf(s, messageId, action));
+        drainEvents();
+    }
+    // The approval dialog while it is open.
+    ApproveRequestDialog* dialog() {
+        DialogOverlay* open = DialogOverlay::topmost(&window);
+        return open ? open->findChild<ApproveRequestDialog*>() : nullptr;
+    }
+    // Clicks "Accepter" on the request and waits for its dialog.
+    void openApproval(MessagesScreen* s, const QString& requestId) {
+        clickButton(s, requestId, BubbleAction::accept);
+        ASSERT_TRUE(waitUntil([&] { return dialog() != nullptr; }));
+    }
+    void fill(const QString& name, const QString& price, const QString& duration) {
+        dialog()->findChild<QLineEdit*>("serviceName")->setText(name);
+        dialog()->findChild<QLineEdit*>("servicePrice")->setText(price);
+        dialog()->findChild<QLineEdit*>("serviceDuration")->setText(duration);
+    }
+    void confirm() {
+        QTest::mouseClick(dialog()->findChild<QPushButton*>("approveConfirm"), Qt::LeftButton);
         drainEvents();
     }
     QString floatingText() {
