@@ -24,6 +24,8 @@ DirectionalLabel* styleLabel(DirectionalLabel* label, const QFont& font, const Q
 }
 
 void DirectionalLabel::followDirection() {
+    // A centred text has no leading side: it stays centred in either direction.
+    if (alignment() & Qt::AlignHCenter) return;
     const Qt::Alignment side = layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;
     setAlignment(Qt::AlignAbsolute | side | (alignment() & Qt::AlignVertical_Mask));
 }

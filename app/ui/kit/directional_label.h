@@ -4,7 +4,8 @@
 
 // A label whose text starts at the leading side of the layout (the right in a right-to-left
 // window) whatever its own script. A plain QLabel aligns by its text instead, so a name, a
-// figure or a French fallback text would stick to the left of an Arabic screen.
+// figure or a French fallback text would stick to the left of an Arabic screen. A label centred
+// horizontally stays centred.
 class DirectionalLabel : public QLabel {
     Q_OBJECT
 public:

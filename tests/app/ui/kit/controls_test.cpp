@@ -1,6 +1,7 @@
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/kit/chip.h"
 #include "app/ui/kit/collapsible_card.h"
+#include "app/ui/kit/directional_label.h"
 #include "app/ui/kit/elided_label.h"
 #include "app/ui/kit/error_view.h"
 #include "app/ui/kit/loading_view.h"
@@ -156,6 +157,21 @@ TEST(CollapsibleCardTest, HeaderMirrorsInRightToLeft) {
         auto* chevron = card.findChild<QLabel*>(QStringLiteral("collapsibleChevron"));
         const bool chevronOnRight = chevron->geometry().center().x() > card.width() / 2;
         EXPECT_EQ(chevronOnRight, direction == Qt::LeftToRight);
+    }
+}
+
+TEST(DirectionalLabelTest, StartsOnTheLeadingSideUnlessCentred) {
+    QWidget page;
+    DirectionalLabel* leading = makeLabel(QStringLiteral("Salma"), QFont(), Qt::black);
+    DirectionalLabel* centred = makeLabel(QStringLiteral("Aucune conversation."), QFont(), Qt::black);
+    leading->setParent(&page);
+    centred->setParent(&page);
+    centred->setAlignment(Qt::AlignCenter);
+    for (const Qt::LayoutDirection direction : {Qt::RightToLeft, Qt::LeftToRight}) {
+        page.setLayoutDirection(direction);
+        EXPECT_EQ(leading->alignment() & Qt::AlignHorizontal_Mask,
+                  Qt::AlignAbsolute | (direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft));
+        EXPECT_EQ(centred->alignment(), Qt::AlignCenter);
     }
 }
 
