@@ -438,7 +438,7 @@ QCoro::Task<> PromotionsScreen::switchAiPromos(bool on) {
         m_aiPromos->setBusy(true);
         QCoro::Task<std::optional<bool>> asking =
             showConfirmDialog(window(), i18n::tr("promo_ai_title"), i18n::tr("promo_ai_dialog_body"),
-                              i18n::tr("common_cancel"), i18n::tr("common_confirm"));
+                              i18n::tr("common_cancel"), i18n::tr("promo_ai_turn_on"));
         const std::optional<bool> confirmed = co_await std::move(asking);
         if (!self) co_return;
         m_aiPromos->setBusy(false);

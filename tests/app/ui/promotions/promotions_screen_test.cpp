@@ -284,6 +284,8 @@ TEST_F(PromotionsScreenTest, TheSmartSwitchAsksThenSwitchesTheFlagAndTheGenerate
     openPromotions();
 
     flip("aiPromoCard");
+    ASSERT_NE(inDialog<QPushButton>("confirmAcceptButton"), nullptr);
+    EXPECT_EQ(inDialog<QPushButton>("confirmAcceptButton")->text(), "Activer");
     answer("confirmCancelButton");
     EXPECT_FALSE(switchOn("aiPromoCard")) << "called off: nothing written";
     EXPECT_FALSE(get("salons/s1").count("aiPromosEnabled"));
