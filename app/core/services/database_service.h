@@ -3,6 +3,7 @@
 #include "app/core/models/appointment_model.h"
 #include "app/core/models/charge_model.h"
 #include "app/core/models/client_summary_model.h"
+#include "app/core/models/connect_account.h"
 #include "app/core/models/inventory_model.h"
 #include "app/core/models/order_model.h"
 #include "app/core/models/product_model.h"
@@ -73,6 +74,9 @@ public:
     // Whether the salon's online-payment account can take charges (`chargesEnabled` true in its
     // server-written `stripeConnect`), live.
     async::Stream<bool> streamChargesEnabled(const QString& salonId) const;
+    // The salon's payment account with its deposit settings, live; an account read from no
+    // data while the document has none.
+    async::Stream<ConnectAccount> streamConnectAccount(const QString& salonId) const;
 
     // --- Appointments ---
     // The appointments from start (included) to end (excluded), joined with their private

@@ -58,3 +58,9 @@ QCoro::Task<std::optional<QString>> DatabaseService::replaceSalonLogo(QString sa
     co_await std::move(replacing);
     co_return *replaced;
 }
+
+async::Stream<ConnectAccount> DatabaseService::streamConnectAccount(const QString& salonId) const {
+    return salonRef(*m_db, salonId).snapshots().map([](const DocumentSnapshot& doc) {
+        return ConnectAccount::fromDocument(doc.exists() ? doc.data() : Map{});
+    });
+}

@@ -7,6 +7,7 @@
 namespace {
 const QString kAddressKey = QStringLiteral("app/whatsappChatUrl");
 const QString kDefaultAddress = QStringLiteral("https://wa.me/");
+const QString kSupportNumberKey = QStringLiteral("app/supportWhatsappNumber");
 }  // namespace
 
 QUrl whatsappChatAddress() {
@@ -22,5 +23,17 @@ QUrl whatsappChatUrl(const QString& phone, const QUrl& address) {
     if (!path.endsWith(u'/')) path += u'/';
     QUrl url = address;
     url.setPath(path + digits);
+    return url;
+}
+
+QString supportWhatsappNumber() {
+    QSettings settings(cloudapp::CloudOptions::settingsFilePath(), QSettings::IniFormat);
+    return settings.value(kSupportNumberKey).toString().trimmed();
+}
+
+std::optional<QUrl> supportChatUrl(const QString& message, const QString& number, const QUrl& address) {
+    QUrl url = whatsappChatUrl(number, address);
+    if (url.path().endsWith(u'/')) return std::nullopt;  // no digit to dial
+    url.setQuery(QStringLiteral("text=") + QString::fromLatin1(QUrl::toPercentEncoding(message)), QUrl::StrictMode);
     return url;
 }

@@ -4,6 +4,7 @@
 #include "app/core/providers/agenda_providers.h"
 #include "app/core/providers/appointments_providers.h"
 #include "app/core/providers/client_providers.h"
+#include "app/core/providers/connect_account_provider.h"
 #include "app/core/providers/dashboard_providers.h"
 #include "app/core/providers/message_providers.h"
 #include "app/core/providers/owner_tasks_providers.h"
@@ -184,6 +185,23 @@ TEST_F(SalonStateTest, EditingTheSalonReopensItsQueriesAndReadsTheMonthFiguresAg
     // The agenda's day, the range and the home window opened again, and the two figures were read.
     EXPECT_EQ(backend().readCount("appointments"), 5);
     EXPECT_EQ(backend().listenerCount(), listeners);
+}
+
+TEST_F(SalonStateTest, ThePaymentAccountFollowsTheSalonDocument) {
+    signIn();
+    keep(ownerConnectAccountProvider);
+    EXPECT_EQ(data(ownerConnectAccountProvider), ConnectAccount{}) << "no salon, no account";
+    putSalon({{"stripeConnect", Map{{"accountId", "acct_1"}}}, {"cartDepositThreshold", 300}});
+    const ConnectAccount pending =
+        dataWhen(ownerConnectAccountProvider, [](const ConnectAccount& a) { return a.accountId.has_value(); });
+    EXPECT_EQ(pending.state(), ConnectAccount::State::pending);
+    EXPECT_EQ(pending.cartDepositThreshold, 300);
+    // The server side enables the account.
+    update("salons/s1", {{"stripeConnect", Map{{"accountId", "acct_1"}, {"chargesEnabled", true}, {"payoutsEnabled", true}}}});
+    EXPECT_EQ(dataWhen(ownerConnectAccountProvider,
+                       [](const ConnectAccount& a) { return a.state() == ConnectAccount::State::active; })
+                  .cartDepositThreshold,
+              300);
 }
 
 TEST_F(SalonStateTest, AFailedSalonBeforeAnyValueFailsItsFollowersWithTheSameError) {

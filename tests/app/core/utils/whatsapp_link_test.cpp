@@ -33,4 +33,29 @@ TEST(WhatsappLink, TheAddressIsASetting) {
     qunsetenv("CORVANE_SETTINGS");
 }
 
+TEST(WhatsappLink, TheSupportLinkCarriesTheMessageAsOneComponent) {
+    const QUrl address("https://wa.me/");
+    const std::optional<QUrl> link = supportChatUrl("Bonjour, l'aide & co ? 100%", "212600000001", address);
+    ASSERT_TRUE(link);
+    EXPECT_EQ(link->toString(QUrl::FullyEncoded),
+              "https://wa.me/212600000001?text=Bonjour%2C%20l%27aide%20%26%20co%20%3F%20100%25");
+    EXPECT_EQ(supportChatUrl("x", "", address), std::nullopt) << "no number, no link";
+    EXPECT_EQ(supportChatUrl("x", "+", address), std::nullopt);
+}
+
+TEST(WhatsappLink, TheSupportNumberIsASetting) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("corvane-desktop.ini");
+    qputenv("CORVANE_SETTINGS", file.toUtf8());
+    EXPECT_EQ(supportWhatsappNumber(), "");
+    EXPECT_EQ(supportChatUrl("x"), std::nullopt);
+    {
+        QSettings settings(file, QSettings::IniFormat);
+        settings.setValue("app/supportWhatsappNumber", " 212611223344 ");
+    }
+    EXPECT_EQ(supportWhatsappNumber(), "212611223344");
+    EXPECT_EQ(supportChatUrl("Salut"), QUrl("https://wa.me/212611223344?text=Salut"));
+    qunsetenv("CORVANE_SETTINGS");
+}
+
 }  // namespace
