@@ -155,6 +155,7 @@ public:
     DemoPlan build(int appointments) {
         addSalon();
         addSalonPictures();
+        addPaymentAccount();
         addTeam();
         addClients();
         addClientOnlyServices();
@@ -302,6 +303,21 @@ private:
         salon["images"] = images;
         salon["logoUrl"] = addFile("salon_images", QStringLiteral("logo.png"),
                                    demoPicture(QColor(0x55, 0x81, 0x48), QColor(0xE4, 0xEF, 0xE0), 160, 2));
+    }
+
+    // An online-payment account that takes card payments, as the server side records it, with
+    // both deposits set and the country the location form stores.
+    void addPaymentAccount() {
+        Map& salon = m_plan.writes.front().data;  // addSalon's write
+        salon["country"] = "Maroc";
+        salon["stripeConnect"] = Map{{"accountId", "acct_demo_yasmine"},
+                                     {"detailsSubmitted", true},
+                                     {"chargesEnabled", true},
+                                     {"payoutsEnabled", true},
+                                     {"requirementsCurrentlyDue", Array{}}};
+        salon["cartDepositThreshold"] = 500.0;
+        salon["cartDepositAmount"] = 100.0;
+        salon["noShowDepositRate"] = 20.0;
     }
 
     // A file of the salon's folder in the file store, named in documents by its stand-in.

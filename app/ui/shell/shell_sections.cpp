@@ -10,6 +10,7 @@
 #include "app/ui/promotions/promotions_screen.h"
 #include "app/ui/salon/salon_screen.h"
 #include "app/ui/services/services_packs_screen.h"
+#include "app/ui/settings/settings_screen.h"
 #include "app/ui/shell/section_placeholder.h"
 #include "app/ui/statistics/statistics_screen.h"
 #include "app/ui/team/team_screen.h"
@@ -47,7 +48,7 @@ const std::array<SectionEntry, kSectionCount>& shellSections() {
         {S::shop, MaterialIcon::storefront, i18n::key("nav_boutique"), placeholder<S::shop>},
         {S::messages, MaterialIcon::chatBubbleOutline, i18n::key("nav_messages"), build<MessagesScreen>},
         {S::statistics, MaterialIcon::barChart, i18n::key("nav_statistics"), build<StatisticsScreen>},
-        {S::settings, MaterialIcon::settings, i18n::key("nav_settings"), placeholder<S::settings>},
+        {S::settings, MaterialIcon::settings, i18n::key("nav_settings"), build<SettingsScreen>},
         {S::payments, MaterialIcon::creditCard, i18n::key("nav_payments"), placeholder<S::payments>},
     }};
     return sections;

@@ -29,7 +29,12 @@ protected:
     Screen* openSection(ShellSection section) {
         window.setCentralWidget(shell = new DesktopShell(container));
         drainEvents();
-        QTest::mouseClick(shell->sidebar()->item(sectionNumber(section)), Qt::LeftButton);
+        Sidebar* sidebar = shell->sidebar();
+        // Payments and settings sit below the list of sections.
+        QWidget* entry = section == ShellSection::payments   ? sidebar->paymentsEntry()
+                         : section == ShellSection::settings ? sidebar->settingsEntry()
+                                                             : sidebar->item(sectionNumber(section));
+        QTest::mouseClick(entry, Qt::LeftButton);
         drainEvents();
         screen = qobject_cast<Screen*>(shell->sectionView(sectionNumber(section)));
         return screen;

@@ -13,6 +13,7 @@
 #include "app/core/models/product_model.h"
 #include "app/core/models/promotion_model.h"
 #include "app/core/models/promotion_settings.h"
+#include "app/core/models/connect_account.h"
 #include "app/core/models/salon_model.h"
 #include "app/core/models/service_entry.h"
 #include "app/core/models/team_member_model.h"
@@ -231,6 +232,17 @@ TEST_F(SeededSalon, TheSalonHasTwoBlockedNumbers) {
         EXPECT_FALSE(entry.phone().isEmpty());
         EXPECT_LT(entry.blockedAt(), before);
     }
+}
+
+TEST_F(SeededSalon, TheSalonTakesCardPaymentsWithBothDeposits) {
+    const auto doc = runTask(db->collection("salons").doc(salon.id()).get());
+    const ConnectAccount account = ConnectAccount::fromDocument(doc.data());
+    EXPECT_EQ(account.state(), ConnectAccount::State::active);
+    EXPECT_TRUE(account.chargesEnabled);
+    EXPECT_GT(account.cartDepositThreshold, account.cartDepositAmount);
+    EXPECT_GT(account.cartDepositAmount, 0);
+    EXPECT_GT(account.noShowDepositRate, 0);
+    EXPECT_TRUE(salon.latitude() && salon.longitude()) << "placed, so the account page shows";
 }
 
 TEST_F(SeededSalon, TheCatalogueHasOptionsWithStoredImagesClientOnlyServicesAndPriorities) {
