@@ -25,8 +25,11 @@ void BusyButton::setIdle(const QIcon& icon, const QString& text) {
 }
 
 void BusyButton::setBusy(bool busy, const QString& busyText) {
-    if (busy && !m_busy) setMinimumWidth(width());
-    if (!busy) setMinimumWidth(0);
+    if (busy && !m_busy) {
+        m_idleMinimumWidth = minimumWidth();
+        setMinimumWidth(width());
+    }
+    if (!busy && m_busy) setMinimumWidth(m_idleMinimumWidth);
     m_busy = busy;
     m_busyText = busyText;
     apply();

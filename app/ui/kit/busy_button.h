@@ -22,6 +22,7 @@ private:
     void apply();
 
     bool m_busy = false;
+    int m_idleMinimumWidth = 0;
     QIcon m_icon;
     QString m_text;
     QString m_busyText;

@@ -6,6 +6,7 @@
 #include "app/ui/clients/clients_screen.h"
 #include "app/ui/dashboard/dashboard_screen.h"
 #include "app/ui/finances/finances_screen.h"
+#include "app/ui/payments/stripe_connect_screen.h"
 #include "app/ui/messages/messages_screen.h"
 #include "app/ui/promotions/promotions_screen.h"
 #include "app/ui/salon/salon_screen.h"
@@ -49,7 +50,7 @@ const std::array<SectionEntry, kSectionCount>& shellSections() {
         {S::messages, MaterialIcon::chatBubbleOutline, i18n::key("nav_messages"), build<MessagesScreen>},
         {S::statistics, MaterialIcon::barChart, i18n::key("nav_statistics"), build<StatisticsScreen>},
         {S::settings, MaterialIcon::settings, i18n::key("nav_settings"), build<SettingsScreen>},
-        {S::payments, MaterialIcon::creditCard, i18n::key("nav_payments"), placeholder<S::payments>},
+        {S::payments, MaterialIcon::creditCard, i18n::key("nav_payments"), build<StripeConnectScreen>},
     }};
     return sections;
 }

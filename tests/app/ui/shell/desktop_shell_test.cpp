@@ -130,7 +130,7 @@ TEST_F(DesktopShellTest, SectionsShowTheirTitlesUntilTheirScreensArrive) {
     const struct {
         int section;
         const char* title;
-    } cases[] = {{8, "Stock"}, {13, "Paramètres"}, {14, "Paiements"}};
+    } cases[] = {{8, "Stock"}, {10, "Boutique"}};
     for (const auto& c : cases) {
         shell->selectSection(c.section);
         auto* placeholder = qobject_cast<SectionPlaceholder*>(shell->sectionView(c.section));
