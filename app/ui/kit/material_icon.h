@@ -58,7 +58,6 @@ enum class MaterialIcon : char16_t {
     locationCity = 0xe7f1,
     locationOn = 0xe0c8,
     lockOutline = 0xe899,
-    lockReset = 0xeadb,
     logout = 0xe9ba,
     mailOutline = 0xe0e1,
     openInNew = 0xe89e,

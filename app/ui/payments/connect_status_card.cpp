@@ -4,6 +4,7 @@
 #include "app/core/services/translate.h"
 #include "app/ui/kit/busy_button.h"
 #include "app/ui/kit/directional_label.h"
+#include "app/ui/kit/icon_text_button.h"
 #include "app/ui/kit/loading_view.h"
 #include "app/ui/kit/material_icon.h"
 #include "app/ui/services/catalogue_look.h"
@@ -101,6 +102,7 @@ ConnectStatusCard::ConnectStatusCard(QWidget* parent)
     m_retry->setCursor(Qt::PointingHandCursor);
     connect(m_retry, &QPushButton::clicked, this, &ConnectStatusCard::retryRequested);
     buttons->addWidget(m_retry, 1);
+    for (QPushButton* button : {m_refresh, static_cast<QPushButton*>(m_main), m_retry}) keepIconWithText(button);
     column->addLayout(buttons);
     render();
 }

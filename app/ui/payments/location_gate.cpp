@@ -4,7 +4,9 @@
 #include "app/core/services/translate.h"
 #include "app/ui/kit/busy_button.h"
 #include "app/ui/kit/directional_label.h"
+#include "app/ui/kit/icon_text_button.h"
 #include "app/ui/kit/material_icon.h"
+#include "app/ui/services/catalogue_look.h"
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
 #include "app/ui/theme/style_roles.h"
@@ -15,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 using namespace PaymentsLook;
@@ -28,15 +31,26 @@ LocationGate::LocationGate(Locate locate, PaymentsLook::SalonWrite write, QWidge
     : QWidget(parent), m_locate(std::move(locate)), m_write(std::move(write)) {
     setObjectName(QStringLiteral("locationGate"));
     auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(24, 24, 24, 24);
-    outer->addStretch(1);
+    outer->setContentsMargins(0, 0, 0, 0);
+    // Scrolls when the window is too short for the whole form.
+    QScrollArea* scroll = CatalogueLook::scrollArea(Qt::Vertical);
+    outer->addWidget(scroll);
+    auto* page = new QWidget;
+    auto* centred = new QVBoxLayout(page);
+    centred->setContentsMargins(24, 24, 24, 24);
+    centred->addStretch(1);
     QVBoxLayout* column = nullptr;
     CardFrame* form = card(QStringLiteral("locationCard"), &column);
     form->setMaximumWidth(kMaxWidth);
     column->setContentsMargins(28, 24, 28, 24);
     column->setSpacing(14);
-    outer->addWidget(form, 0, Qt::AlignHCenter);
-    outer->addStretch(1);
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(form, 20);
+    row->addStretch(1);
+    centred->addLayout(row);
+    centred->addStretch(1);
+    scroll->setWidget(page);
 
     auto* pin = new QLabel;
     pin->setPixmap(materialPixmap(MaterialIcon::locationOn, AppColors::danger, 30));
@@ -78,6 +92,7 @@ LocationGate::LocationGate(Locate locate, PaymentsLook::SalonWrite write, QWidge
     m_save->setObjectName(QStringLiteral("saveLocationButton"));
     m_save->setMinimumHeight(44);
     setButtonVariant(m_save, ButtonVariant::Primary);
+    keepIconWithText(m_save);
     connect(m_save, &QPushButton::clicked, this, [this] { async::detach(save(), "Saving the salon's location"); });
     column->addWidget(m_save);
     retranslate();

@@ -171,7 +171,9 @@ QWidget* StripeConnectScreen::supportCard() {
     m_supportButton->setCursor(Qt::PointingHandCursor);
     m_supportButton->setIcon(materialIcon(MaterialIcon::chat, Qt::white, 18));
     m_supportButton->setStyleSheet(
-        QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 10px; font-weight: 600; }"
+        // Centred as keepIconWithText does.
+        QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 10px; font-weight: 600;"
+                       " text-align: center; }"
                        "QPushButton:hover { background: %2; }")
             .arg(AppColors::whatsapp.name(), AppColors::whatsapp.darker(110).name()));
     connect(m_supportButton, &QPushButton::clicked, this, [this] { contactSupport(); });

@@ -9,6 +9,7 @@
 #include "app/ui/kit/directional_label.h"
 #include "app/ui/kit/floating_message.h"
 #include "app/ui/kit/flow_layout.h"
+#include "app/ui/kit/icon_text_button.h"
 #include "app/ui/kit/material_icon.h"
 #include "app/ui/services/catalogue_look.h"
 #include "app/ui/theme/app_colors.h"
@@ -118,10 +119,11 @@ QWidget* SettingsScreen::accountCard() {
 QWidget* SettingsScreen::securityCard() {
     CardFrame* card = CatalogueLook::card(QStringLiteral("securityCard"));
     QVBoxLayout* body = cardBody(card, &m_securityTitle);
-    m_reset = new QPushButton(materialIcon(MaterialIcon::lockReset, AppColors::text, 18), QString());
+    m_reset = new QPushButton(materialIcon(MaterialIcon::lockOutline, AppColors::text, 18), QString());
     m_reset->setObjectName(QStringLiteral("resetPasswordButton"));
     m_reset->setCursor(Qt::PointingHandCursor);
     m_reset->setMinimumHeight(40);
+    keepIconWithText(m_reset);
     // No busy state: each press sends one request.
     connect(m_reset, &QPushButton::clicked, this, [this] { async::detach(resetPassword(), "Sending the password reset"); });
     body->addWidget(m_reset);

@@ -1,0 +1,5 @@
+#include "app/ui/kit/icon_text_button.h"
+
+#include <QPushButton>
+
+void keepIconWithText(QPushButton* button) { button->setStyleSheet(QStringLiteral("text-align: center;")); }
