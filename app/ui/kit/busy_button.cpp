@@ -3,18 +3,30 @@
 #include "app/ui/kit/loading_view.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 
 namespace {
 constexpr int kSpinnerSize = 16;
 }
 
 BusyButton::BusyButton(const QIcon& icon, const QString& text, const QColor& spinnerColour, QWidget* parent)
-    : QPushButton(parent), m_icon(icon), m_text(text), m_spinner(new Spinner(kSpinnerSize, spinnerColour)) {
+    : QPushButton(parent),
+      m_icon(icon),
+      m_text(text),
+      m_spinner(new Spinner(kSpinnerSize, spinnerColour)),
+      m_busyLabel(new QLabel) {
     setCursor(Qt::PointingHandCursor);
+    m_busyLabel->setObjectName(QStringLiteral("busyLabel"));
+    m_busyLabel->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(spinnerColour.name()));
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(14, 0, 14, 0);
+    layout->setSpacing(8);
+    layout->addStretch(1);
     layout->addWidget(m_spinner);
+    layout->addWidget(m_busyLabel);
+    layout->addStretch(1);
     m_spinner->hide();
+    m_busyLabel->hide();
     apply();
 }
 
@@ -31,21 +43,15 @@ void BusyButton::setBusy(bool busy, const QString& busyText) {
     }
     if (!busy && m_busy) setMinimumWidth(m_idleMinimumWidth);
     m_busy = busy;
-    m_busyText = busyText;
+    m_busyLabel->setText(busyText);
     apply();
 }
 
 void BusyButton::apply() {
     setEnabled(!m_busy);
     m_spinner->setVisible(m_busy);
-    auto* line = static_cast<QHBoxLayout*>(layout());
-    line->setAlignment(m_spinner, m_busy && !m_busyText.isEmpty() ? Qt::AlignLeading | Qt::AlignVCenter : Qt::AlignCenter);
-    if (!m_busy) {
-        setIcon(m_icon);
-        setText(m_text);
-        return;
-    }
-    setIcon(QIcon());
-    // Room for the spinner before the text.
-    setText(m_busyText.isEmpty() ? QString() : QStringLiteral("      ") + m_busyText);
+    m_busyLabel->setVisible(m_busy && !m_busyLabel->text().isEmpty());
+    m_busyLabel->setFont(font());
+    setIcon(m_busy ? QIcon() : m_icon);
+    setText(m_busy ? QString() : m_text);
 }

@@ -3,11 +3,12 @@
 #include <QIcon>
 #include <QPushButton>
 
+class QLabel;
 class Spinner;
 
 // A push button that shows a small spinner while the action it started runs: disabled, its icon
-// gone, and its text replaced by the busy text (the spinner alone when there is none), without
-// changing its width.
+// and text replaced by the spinner beside the busy text (the spinner alone when there is none),
+// centred, without changing its width.
 class BusyButton : public QPushButton {
     Q_OBJECT
 public:
@@ -25,6 +26,6 @@ private:
     int m_idleMinimumWidth = 0;
     QIcon m_icon;
     QString m_text;
-    QString m_busyText;
     Spinner* m_spinner;
+    QLabel* m_busyLabel;  // "busyLabel", in the spinner's colour
 };

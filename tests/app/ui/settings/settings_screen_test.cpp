@@ -9,6 +9,7 @@
 #include "app/ui/kit/chip.h"
 #include "app/ui/kit/floating_message.h"
 #include "app/ui/settings/settings_screen.h"
+#include "app/ui/theme/app_colors.h"
 #include "platform/storage/embedded_storage.h"
 
 #include <QPushButton>
@@ -91,6 +92,19 @@ TEST_F(SettingsScreenTest, TheResetMailGoesToTheSignedInAddress) {
     EXPECT_TRUE(find("resetPasswordButton")->isEnabled());
 }
 
+TEST_F(SettingsScreenTest, AFailedResetSaysWhyInRed) {
+    openSettings();
+    // The record names an address the identity service does not know.
+    update("users/" + owner.uid, {{"email", "ghost@salon.ma"}});
+    container.invalidate(userModelProvider);
+    ASSERT_TRUE(waitUntil([&] { return text("accountEmail") == "ghost@salon.ma"; }));
+    click(find("resetPasswordButton"));
+    ASSERT_TRUE(waitUntil([&] { return !floating().isEmpty(); }));
+    EXPECT_TRUE(floating().startsWith("Erreur: user-not-found")) << floating().toStdString();
+    EXPECT_EQ(FloatingMessage::current(&window)->colour(), AppColors::danger);
+    EXPECT_EQ(outboxMails(), 0);
+}
+
 TEST_F(SettingsScreenTest, DismissingEitherConfirmationDeletesNothing) {
     openSettings();
     click(deleteButton());
@@ -127,7 +141,7 @@ TEST_F(SettingsScreenTest, AnOldSignInIsAskedToSignInAgainAndAFreshOneDeletes) {
     EXPECT_FALSE(runTask(db->doc("salons/s1").get()).exists());
     EXPECT_FALSE(runTask(db->doc("users/" + owner.uid).get()).exists());
     EXPECT_TRUE(deleteButton()->isBusy()) << "until the sign-in screen takes the shell's place";
-    EXPECT_EQ(deleteButton()->text().trimmed(), "Suppression en cours...");
+    EXPECT_EQ(deleteButton()->findChild<QLabel*>("busyLabel")->text(), "Suppression en cours...");
 }
 
 }  // namespace
