@@ -187,6 +187,30 @@ TEST_F(StripeConnectScreenTest, EveryStoredStateShowsItsCardAndButtons) {
     EXPECT_EQ(statusCalls, 1) << "the state is refreshed once, silently, when the section opens";
 }
 
+TEST_F(StripeConnectScreenTest, ARefreshShowsWhatTheServerSideStores) {
+    // The server side's status function records the provider's state in the salon document.
+    std::vector<Map> states{Map{{"accountId", "acct_1"}, {"disabledReason", "requirements.pending_verification"}},
+                            Map{{"accountId", "acct_1"}, {"chargesEnabled", true}, {"payoutsEnabled", true}}};
+    functionsBackend.registerHandler("getConnectAccountStatus", [&](const Map&, const functions::CallContext&) {
+        if (++statusCalls > 1 && !states.empty()) {  // the silent call on opening finds nothing new
+            update("salons/s1", {{"stripeConnect", states.front()}});
+            states.erase(states.begin());
+        }
+        return answer(std::nullopt, Map{});
+    });
+    openPayments(withAccount({{"accountId", "acct_1"}}));
+    ASSERT_TRUE(waitUntil([&] { return shown("refreshButton") && statusCalls == 1; }));
+    for (const char* line : {"Stripe vérifie vos informations. Cela peut prendre quelques minutes.",
+                             "Vous pouvez accepter les paiements par carte."}) {
+        click(find("refreshButton"));
+        EXPECT_EQ(nextMessage(), QString::fromUtf8("Statut actualisé."));
+        EXPECT_TRUE(waitUntil([&] { return text("statusLine") == QString::fromUtf8(line); })) << line;
+    }
+    EXPECT_TRUE(shown("cartDepositCard"));
+    EXPECT_FALSE(shown("supportCard"));
+    EXPECT_FALSE(shown("onboardButton"));
+}
+
 TEST_F(StripeConnectScreenTest, AFailedReadOfTheAccountShowsTheErrorAndItsRetry) {
     openSalon(kPlaced);
     window.setCentralWidget(shell = new DesktopShell(container));
