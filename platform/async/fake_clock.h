@@ -4,6 +4,7 @@
 
 #include <coroutine>
 #include <map>
+#include <optional>
 
 namespace async {
 
@@ -22,6 +23,10 @@ public:
     void setNow(QDateTime t) { m_now = t.toUTC(); }
     // Number of sleeps and timers still waiting.
     int pending() const { return static_cast<int>(m_due.size()); }
+    // The time of the earliest sleep or timer still waiting (none when nothing waits).
+    std::optional<QDateTime> nextDue() const {
+        return m_due.empty() ? std::nullopt : std::optional<QDateTime>(m_due.begin()->first);
+    }
 
 private:
     struct SleepAwaiter;

@@ -8,6 +8,17 @@ QCoro::Task<DocumentPtr> Backend::lookupAsync(QString path) {
     return detail::later<DocumentPtr>([this, path] { return lookup(path); });
 }
 
+std::vector<DocumentPtr> Backend::lookupAll(const std::vector<QString>& paths) {
+    std::vector<DocumentPtr> out;
+    out.reserve(paths.size());
+    for (const QString& path : paths) out.push_back(lookup(path));
+    return out;
+}
+
+QCoro::Task<std::vector<DocumentPtr>> Backend::lookupAllAsync(std::vector<QString> paths) {
+    return detail::later<std::vector<DocumentPtr>>([this, paths = std::move(paths)] { return lookupAll(paths); });
+}
+
 QCoro::Task<std::vector<DocumentPtr>> Backend::runQueryAsync(QuerySpec spec) {
     return detail::later<std::vector<DocumentPtr>>([this, spec] { return runQuery(spec); });
 }

@@ -2,6 +2,7 @@
 
 #include "platform/async/cloud_error.h"
 #include "platform/firestore/document.h"
+#include "platform/firestore/query_result.h"
 #include "platform/firestore/query_spec.h"
 #include "platform/firestore/writes.h"
 
@@ -29,6 +30,8 @@ public:
     virtual ~Backend() = default;
 
     virtual DocumentPtr lookup(const QString& path) = 0;  // nullptr when missing
+    // The documents at paths, in their order (nullptr where missing): one call for them all.
+    virtual std::vector<DocumentPtr> lookupAll(const std::vector<QString>& paths);
     virtual std::vector<DocumentPtr> runQuery(const QuerySpec& spec) = 0;
     virtual int64_t runCount(const QuerySpec& spec) = 0;
 
@@ -43,16 +46,17 @@ public:
     // that waits on the network runs its calls elsewhere, in the order they were made, so that
     // the UI thread keeps serving events meanwhile.
     virtual QCoro::Task<DocumentPtr> lookupAsync(QString path);
+    virtual QCoro::Task<std::vector<DocumentPtr>> lookupAllAsync(std::vector<QString> paths);
     virtual QCoro::Task<std::vector<DocumentPtr>> runQueryAsync(QuerySpec spec);
     virtual QCoro::Task<int64_t> runCountAsync(QuerySpec spec);
     virtual QCoro::Task<> commitAsync(std::vector<Write> writes, std::vector<ReadVersion> reads = {});
 
     // Live results, delivered from the event loop (never inside the caller's or a writer's call)
-    // and only when they changed. The returned action stops delivery at once.
+    // and only when they changed; a query's with its changes since the delivery before. The
+    // returned action stops delivery at once.
     virtual Stop listenDocument(const QString& path, std::function<void(const DocumentPtr&)> onResult,
                                 std::function<void(const async::CloudError&)> onError) = 0;
-    virtual Stop listenQuery(const QuerySpec& spec,
-                             std::function<void(const std::vector<DocumentPtr>&)> onResult,
+    virtual Stop listenQuery(const QuerySpec& spec, std::function<void(const QueryResult&)> onResult,
                              std::function<void(const async::CloudError&)> onError) = 0;
 };
 

@@ -1,202 +1,380 @@
 #include "platform/firestore/document_codec.h"
 
-#include <cmath>
-#include <limits>
-#include <nlohmann/json.hpp>
+#include "platform/firestore/document_limits.h"
+
+#include <cstring>
+#include <unordered_map>
 
 namespace firestore {
 
 namespace {
 
-using json = nlohmann::json;
+constexpr uint8_t kVersion = 1;
 
-json encode(const Value& v);
+enum Tag : uint8_t {
+    kNull, kFalse, kTrue, kInteger, kDouble, kTimestamp, kString, kBytes, kReference, kGeoPoint, kArray, kMap
+};
 
-json encodeMap(const Map& m) {
-    json out = json::object();
-    for (const auto& [key, value] : m) out[key.toStdString()] = encode(value);
-    return out;
+// --- Writing ---
+
+void putVarint(std::string& out, uint64_t v) {
+    while (v >= 0x80) {
+        out.push_back(char(uint8_t(v) | 0x80));
+        v >>= 7;
+    }
+    out.push_back(char(v));
 }
 
-json tagged(const char* tag, json value) {
-    json out = json::object();
-    out[tag] = std::move(value);
-    return out;
+uint64_t zigzag(int64_t v) { return (uint64_t(v) << 1) ^ uint64_t(v >> 63); }
+int64_t unzigzag(uint64_t v) { return int64_t(v >> 1) ^ -int64_t(v & 1); }
+
+void putDouble(std::string& out, double d) {
+    char bytes[8];
+    std::memcpy(bytes, &d, 8);
+    out.append(bytes, 8);
 }
 
-json encode(const Value& v) {
+void putText(std::string& out, const QString& s) {
+    const QByteArray utf8 = s.toUtf8();
+    putVarint(out, uint64_t(utf8.size()));
+    out.append(utf8.constData(), size_t(utf8.size()));
+}
+
+void putValue(std::string& out, const Value& v);
+
+// A map or array: its tag, the length of its body in 4 bytes, filled in once the body is written.
+template <class Body>
+void putContainer(std::string& out, Tag tag, size_t count, Body body) {
+    out.push_back(char(tag));
+    const size_t at = out.size();
+    out.append(4, '\0');
+    putVarint(out, count);
+    body();
+    const auto length = uint32_t(out.size() - at - 4);
+    std::memcpy(out.data() + at, &length, 4);
+}
+
+void putMap(std::string& out, const Map& m) {
+    putContainer(out, kMap, m.size(), [&] {
+        for (const auto& [key, value] : m) {
+            putText(out, key);
+            putValue(out, value);
+        }
+    });
+}
+
+void putValue(std::string& out, const Value& v) {
     switch (v.type()) {
-    case ValueType::Null: return nullptr;
-    case ValueType::Boolean: return v.toBool();
-    case ValueType::Integer: return v.toInteger();
-    case ValueType::Double: {
-        const double d = v.toDouble();
-        if (std::isnan(d)) return tagged("d", "NaN");
-        if (std::isinf(d)) return tagged("d", d > 0 ? "Infinity" : "-Infinity");
-        return d;
-    }
-    case ValueType::Timestamp: return tagged("t", json::array({v.toTimestamp().seconds, v.toTimestamp().nanos}));
-    case ValueType::String: return v.toString().toStdString();
-    case ValueType::Bytes: return tagged("b", v.toBytes().toBase64().toStdString());
-    case ValueType::Reference: return tagged("r", v.toReference().path.toStdString());
-    case ValueType::GeoPoint: return tagged("g", json::array({v.toGeoPoint().latitude, v.toGeoPoint().longitude}));
+    case ValueType::Null: out.push_back(char(kNull)); return;
+    case ValueType::Boolean: out.push_back(char(v.toBool() ? kTrue : kFalse)); return;
+    case ValueType::Integer:
+        out.push_back(char(kInteger));
+        putVarint(out, zigzag(v.toInteger()));
+        return;
+    case ValueType::Double:
+        out.push_back(char(kDouble));
+        putDouble(out, v.toDouble());
+        return;
+    case ValueType::Timestamp:
+        out.push_back(char(kTimestamp));
+        putVarint(out, zigzag(v.toTimestamp().seconds));
+        putVarint(out, uint64_t(v.toTimestamp().nanos));
+        return;
+    case ValueType::String:
+        out.push_back(char(kString));
+        putText(out, v.toString());
+        return;
+    case ValueType::Bytes:
+        out.push_back(char(kBytes));
+        putVarint(out, uint64_t(v.toBytes().size()));
+        out.append(v.toBytes().constData(), size_t(v.toBytes().size()));
+        return;
+    case ValueType::Reference:
+        out.push_back(char(kReference));
+        putText(out, v.toReference().path);
+        return;
+    case ValueType::GeoPoint:
+        out.push_back(char(kGeoPoint));
+        putDouble(out, v.toGeoPoint().latitude);
+        putDouble(out, v.toGeoPoint().longitude);
+        return;
     case ValueType::Array: {
-        json out = json::array();
-        for (const Value& e : v.toArray()) out.push_back(encode(e));
-        return out;
+        const Array& a = v.toArray();
+        putContainer(out, kArray, a.size(), [&] {
+            for (const Value& e : a) putValue(out, e);
+        });
+        return;
     }
-    case ValueType::Map: return tagged("m", encodeMap(v.toMap()));
+    case ValueType::Map: putMap(out, v.toMap()); return;
     case ValueType::Transform: break;  // resolved before anything is stored
     }
     throw CloudError(QStringLiteral("internal"), QStringLiteral("a field transform cannot be stored"));
 }
 
-[[noreturn]] void malformed(const char* what) {
-    throw CloudError(QStringLiteral("data-loss"), QStringLiteral("malformed stored document: %1").arg(QLatin1String(what)));
+// --- Reading ---
+
+[[noreturn]] void malformed(const QString& what) {
+    throw CloudError(QStringLiteral("data-loss"), QStringLiteral("malformed stored document: %1").arg(what));
 }
 
-// Builds the document's values straight from the parser's events, without a JSON tree in
-// between: opening a store reads every document, so this is where its time goes.
-// Short texts (statuses, salon ids, service names) repeat across documents and share one copy.
-class Builder : public nlohmann::json_sax<json> {
+// The bytes of a stored document, read front to back; reading past the end is malformed.
+struct Reader {
+    const char* p;
+    const char* end;
+
+    size_t left() const { return size_t(end - p); }
+    void need(size_t n) const {
+        if (left() < n) malformed(QStringLiteral("truncated"));
+    }
+    uint8_t byte() {
+        need(1);
+        return uint8_t(*p++);
+    }
+    uint64_t varint() {
+        uint64_t v = 0;
+        for (int shift = 0; shift < 64; shift += 7) {
+            const uint8_t b = byte();
+            v |= uint64_t(b & 0x7f) << shift;
+            if (!(b & 0x80)) return v;
+        }
+        malformed(QStringLiteral("number too long"));
+    }
+    std::string_view take(uint64_t n) {
+        need(size_t(n));
+        const std::string_view s(p, size_t(n));
+        p += n;
+        return s;
+    }
+    std::string_view text() { return take(varint()); }
+    double f64() {
+        double d;
+        std::memcpy(&d, take(8).data(), 8);
+        return d;
+    }
+    uint32_t u32() {
+        uint32_t n;
+        std::memcpy(&n, take(4).data(), 4);
+        return n;
+    }
+    // The body of a map or array: a reader over exactly its bytes, and its number of entries.
+    std::pair<Reader, uint64_t> container() {
+        const std::string_view body = take(u32());
+        Reader inner{body.data(), body.data() + body.size()};
+        const uint64_t count = inner.varint();
+        return {inner, count};
+    }
+};
+
+int32_t nanosOf(uint64_t n) {
+    if (n > 999'999'999) malformed(QStringLiteral("timestamp nanoseconds out of range"));
+    return int32_t(n);
+}
+
+size_t nameSize(std::string_view reference) {
+    size_t n = 16;
+    for (size_t start = 0;;) {
+        const size_t slash = reference.find('/', start);
+        n += (slash == std::string_view::npos ? reference.size() : slash) - start + 1;
+        if (slash == std::string_view::npos) return n;
+        start = slash + 1;
+    }
+}
+
+// Walks one value, checking its form and nesting, and adds its storage size to size.
+void checkValue(Reader& r, int depth, size_t& size) {
+    const uint8_t tag = r.byte();
+    switch (tag) {
+    case kNull:
+    case kFalse:
+    case kTrue: size += 1; return;
+    case kInteger: r.varint(); size += 8; return;
+    case kDouble: r.take(8); size += 8; return;
+    case kTimestamp:
+        r.varint();
+        nanosOf(r.varint());
+        size += 8;
+        return;
+    case kString: size += r.text().size() + 1; return;
+    case kBytes: size += r.text().size(); return;
+    case kReference: size += nameSize(r.text()); return;
+    case kGeoPoint: r.take(16); size += 16; return;
+    case kArray:
+    case kMap: {
+        const bool isMap = tag == kMap;
+        if (++depth > kMaxNestingDepth) malformed(QStringLiteral("nested deeper than %1 levels").arg(kMaxNestingDepth));
+        auto [inner, count] = r.container();
+        for (uint64_t i = 0; i < count; ++i) {
+            if (isMap) size += inner.text().size() + 1;
+            checkValue(inner, depth, size);
+        }
+        if (inner.left()) malformed(QStringLiteral("a map or array longer than its entries"));
+        return;
+    }
+    default: malformed(QStringLiteral("unknown value tag"));
+    }
+}
+
+// Short texts (statuses, salon ids, service names) and field names repeat from one document to the
+// next: the decoder of each thread shares one copy of each. A full table still serves the texts
+// it holds: the frequent ones arrive early.
+class SharedTexts {
 public:
-    Builder(std::unordered_map<std::string, QString>& names, std::unordered_map<std::string, QString>& texts)
-        : m_names(names), m_texts(texts) {}
-
-    Map take() { return std::move(m_root); }
-
-    bool null() override { return put(nullptr); }
-    bool boolean(bool b) override { return put(b); }
-    bool number_integer(number_integer_t i) override { return put(int64_t(i)); }
-    bool number_unsigned(number_unsigned_t u) override {
-        if (u > uint64_t(std::numeric_limits<int64_t>::max())) malformed("integer out of range");
-        return put(int64_t(u));
-    }
-    bool number_float(number_float_t d, const string_t&) override { return put(double(d)); }
-    bool string(string_t& s) override {
-        return put(s.size() <= kShortText ? shared(m_texts, s) : QString::fromStdString(s));
-    }
-    bool binary(binary_t&) override { malformed("binary value"); }
-
-    bool start_object(std::size_t) override {
-        // The document itself and the body of a "m" tag are maps; any other object is a tag.
-        const bool isMap = m_stack.empty() || (m_stack.back().kind == Kind::Tag && m_stack.back().tag == "m");
-        m_stack.push_back(Frame{isMap ? Kind::Map : Kind::Tag});
-        return true;
-    }
-    bool key(string_t& k) override {
-        Frame& top = m_stack.back();
-        if (top.kind == Kind::Map) {
-            top.key = shared(m_names, k);
-        } else if (top.tag.empty()) {
-            top.tag = k;
-        } else {
-            malformed("tagged value with more than one tag");
-        }
-        return true;
-    }
-    bool end_object() override {
-        Frame frame = std::move(m_stack.back());
-        m_stack.pop_back();
-        if (frame.kind == Kind::Map) {
-            if (m_stack.empty()) {
-                m_root = std::move(frame.map);
-                return true;
-            }
-            return put(std::move(frame.map));
-        }
-        return put(untag(frame));
-    }
-    bool start_array(std::size_t) override {
-        if (m_stack.empty()) malformed("not a JSON object");
-        m_stack.push_back(Frame{Kind::Array});
-        return true;
-    }
-    bool end_array() override {
-        Array array = std::move(m_stack.back().array);
-        m_stack.pop_back();
-        return put(std::move(array));
-    }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
-        malformed("not valid JSON");
+    QString get(std::string_view utf8) {
+        if (utf8.size() > kShortText) return fromUtf8(utf8);
+        if (const auto it = m_table.find(utf8); it != m_table.end()) return it->second;
+        QString text = fromUtf8(utf8);
+        if (m_table.size() < kMaxShared) m_table.emplace(std::string(utf8), text);
+        return text;
     }
 
 private:
     static constexpr size_t kShortText = 32;
     static constexpr size_t kMaxShared = 4096;
-    enum class Kind { Map, Array, Tag };
-    struct Frame {
-        Kind kind;
-        Map map;
-        Array array;
-        QString key;
-        std::string tag;
-        std::optional<Value> body;
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
     };
-
-    // The table's copy of s. A full table still serves the texts it holds: the frequent ones
-    // arrive early, and a small table stays in the processor's cache.
-    static QString shared(std::unordered_map<std::string, QString>& table, const std::string& s) {
-        if (const auto it = table.find(s); it != table.end()) return it->second;
-        QString text = QString::fromStdString(s);
-        if (table.size() < kMaxShared) table.emplace(s, text);
-        return text;
-    }
-
-    bool put(Value v) {
-        if (m_stack.empty()) malformed("not a JSON object");
-        Frame& top = m_stack.back();
-        switch (top.kind) {
-        case Kind::Map: top.map.insert_or_assign(top.map.end(), top.key, std::move(v)); break;
-        case Kind::Array: top.array.push_back(std::move(v)); break;
-        case Kind::Tag:
-            if (top.body) malformed("tagged value with more than one body");
-            top.body = std::move(v);
-            break;
-        }
-        return true;
-    }
-
-    static Value untag(const Frame& f) {
-        if (!f.body) malformed("tagged value without a body");
-        const Value& b = *f.body;
-        const auto pair = [&](auto check) {
-            return b.isArray() && b.toArray().size() == 2 && check(b.toArray()[0]) && check(b.toArray()[1]);
-        };
-        if (f.tag == "m" && b.isMap()) return b;
-        if (f.tag == "t" && pair([](const Value& v) { return v.isInteger(); })) {
-            const int64_t nanos = b.toArray()[1].toInteger();
-            if (nanos < 0 || nanos > 999'999'999) malformed("timestamp nanoseconds out of range");
-            return Timestamp{b.toArray()[0].toInteger(), int32_t(nanos)};
-        }
-        if (f.tag == "g" && pair([](const Value& v) { return v.isNumber(); })) {
-            return GeoPoint{b.toArray()[0].toNumber(), b.toArray()[1].toNumber()};
-        }
-        if (b.isString()) {
-            const QString& s = b.toString();
-            if (f.tag == "b") return QByteArray::fromBase64(s.toLatin1());
-            if (f.tag == "r") return Reference{s};
-            if (f.tag == "d" && s == u"NaN") return std::numeric_limits<double>::quiet_NaN();
-            if (f.tag == "d" && s == u"Infinity") return std::numeric_limits<double>::infinity();
-            if (f.tag == "d" && s == u"-Infinity") return -std::numeric_limits<double>::infinity();
-        }
-        malformed("unknown tag");
-    }
-
-    std::unordered_map<std::string, QString>& m_names;
-    std::unordered_map<std::string, QString>& m_texts;
-    std::vector<Frame> m_stack;
-    Map m_root;
+    static QString fromUtf8(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+    std::unordered_map<std::string, QString, Hash, std::equal_to<>> m_table;
 };
+
+SharedTexts& sharedTexts() {
+    thread_local SharedTexts texts;
+    return texts;
+}
+
+Value readValue(Reader& r, SharedTexts& texts);
+
+Map readMapBody(Reader& r, uint64_t count, SharedTexts& texts) {
+    Map m;
+    for (uint64_t i = 0; i < count; ++i) {
+        QString key = texts.get(r.text());
+        m.emplace_hint(m.end(), std::move(key), readValue(r, texts));
+    }
+    return m;
+}
+
+Value readValue(Reader& r, SharedTexts& texts) {
+    switch (r.byte()) {
+    case kNull: return nullptr;
+    case kFalse: return false;
+    case kTrue: return true;
+    case kInteger: return unzigzag(r.varint());
+    case kDouble: return r.f64();
+    case kTimestamp: {
+        const int64_t seconds = unzigzag(r.varint());
+        return Timestamp{seconds, nanosOf(r.varint())};
+    }
+    case kString: return texts.get(r.text());
+    case kBytes: {
+        const std::string_view b = r.text();
+        return QByteArray(b.data(), qsizetype(b.size()));
+    }
+    case kReference: {
+        const std::string_view s = r.text();
+        return Reference{QString::fromUtf8(s.data(), qsizetype(s.size()))};
+    }
+    case kGeoPoint: {
+        const double latitude = r.f64();
+        return GeoPoint{latitude, r.f64()};
+    }
+    case kArray: {
+        auto [inner, count] = r.container();
+        Array a;
+        a.reserve(size_t(std::min<uint64_t>(count, inner.left())));
+        for (uint64_t i = 0; i < count; ++i) a.push_back(readValue(inner, texts));
+        return a;
+    }
+    case kMap: {
+        auto [inner, count] = r.container();
+        return readMapBody(inner, count, texts);
+    }
+    default: malformed(QStringLiteral("unknown value tag"));
+    }
+}
+
+// A reader positioned on the document's map, after the version byte and the map's tag.
+std::pair<Reader, uint64_t> documentBody(std::string_view stored) {
+    Reader r{stored.data(), stored.data() + stored.size()};
+    if (r.byte() != kVersion) malformed(QStringLiteral("unknown encoding"));
+    if (r.byte() != kMap) malformed(QStringLiteral("not a map"));
+    auto body = r.container();
+    if (r.left()) malformed(QStringLiteral("bytes after the document"));
+    return body;
+}
+
+// Steps over one value without reading it (the document was checked before).
+void skipValue(Reader& r) {
+    switch (r.byte()) {
+    case kInteger: r.varint(); return;
+    case kDouble: r.take(8); return;
+    case kTimestamp:
+        r.varint();
+        r.varint();
+        return;
+    case kString:
+    case kBytes:
+    case kReference: r.text(); return;
+    case kGeoPoint: r.take(16); return;
+    case kArray:
+    case kMap: r.take(r.u32()); return;
+    default: return;
+    }
+}
 
 }  // namespace
 
-std::string encodeDocument(const Map& data) { return encodeMap(data).dump(); }
+std::string encodeDocument(const Map& data) {
+    std::string out;
+    out.reserve(256);
+    out.push_back(char(kVersion));
+    putMap(out, data);
+    return out;
+}
 
-Map DocumentDecoder::decode(std::string_view encoded) {
-    Builder builder(m_names, m_texts);
-    if (!json::sax_parse(encoded.begin(), encoded.end(), &builder)) malformed("not valid JSON");
-    return builder.take();
+bool isLegacyEncoding(std::string_view stored) { return !stored.empty() && stored.front() == '{'; }
+
+void checkStoredDocument(const QString& path, std::string_view stored) {
+    auto [body, count] = documentBody(stored);
+    size_t size = documentNameSize(path) + 32;
+    for (uint64_t i = 0; i < count; ++i) {
+        size += body.text().size() + 1;
+        checkValue(body, 0, size);
+    }
+    if (body.left()) malformed(QStringLiteral("a map longer than its entries"));
+    if (size > kMaxDocumentBytes) {
+        malformed(QStringLiteral("%1 bytes, beyond the limit of %2").arg(size).arg(kMaxDocumentBytes));
+    }
+}
+
+Map decodeDocument(std::string_view stored) {
+    auto [body, count] = documentBody(stored);
+    return readMapBody(body, count, sharedTexts());
+}
+
+StoredFieldPath storedFieldPath(const QStringList& fieldPath) {
+    StoredFieldPath out;
+    for (const QString& name : fieldPath) out.push_back(name.toStdString());
+    return out;
+}
+
+std::optional<Value> storedField(std::string_view stored, const StoredFieldPath& path) {
+    auto [r, count] = documentBody(stored);
+    for (size_t step = 0; step < path.size(); ++step) {
+        bool found = false;
+        for (uint64_t i = 0; i < count && !found; ++i) {
+            if (r.text() == path[step]) {
+                found = true;
+            } else {
+                skipValue(r);
+            }
+        }
+        if (!found) return std::nullopt;
+        if (step + 1 == path.size()) return readValue(r, sharedTexts());
+        if (r.byte() != kMap) return std::nullopt;
+        std::tie(r, count) = r.container();
+    }
+    return std::nullopt;
 }
 
 }  // namespace firestore

@@ -2,28 +2,37 @@
 
 #include "platform/firestore/value.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 namespace firestore {
 
-// Documents on disk: tagged JSON, so that every value comes back with its exact type. Plain JSON
-// holds null, booleans, integers, finite doubles, strings and arrays; every other value is an
-// object with one tag key: {"m": map}, {"t": [seconds, nanos]}, {"b": base64}, {"r": path},
-// {"g": [latitude, longitude]}, {"d": "NaN" | "Infinity" | "-Infinity"}.
+// Documents on disk, in a compact binary form that keeps every value's exact type. It starts
+// with a version byte (never "{", which starts the tagged JSON form of older stores) and holds
+// one map. A value is a tag byte and its body: integers and timestamps as variable-length
+// numbers, doubles as their 8 bytes, texts with their length, and maps and arrays with the length
+// of their body in bytes, so that a reader can step over them without reading them.
 std::string encodeDocument(const Map& data);
 
-// Reads documents back. Field names and many texts repeat from one document to the next, so
-// the decoder shares one copy of each between the documents it reads. Throws CloudError
-// "data-loss" for a malformed document.
-class DocumentDecoder {
-public:
-    Map decode(std::string_view encoded);
+// Whether stored is in the tagged JSON form of older stores (legacy_document_codec.h).
+bool isLegacyEncoding(std::string_view stored);
 
-private:
-    std::unordered_map<std::string, QString> m_names;
-    std::unordered_map<std::string, QString> m_texts;
-};
+// Checks a stored document without building its values: well formed and within the cloud
+// database's limits (document_limits.h). Throws CloudError "data-loss" with what is wrong.
+void checkStoredDocument(const QString& path, std::string_view stored);
+
+// The values of a stored document in the binary form. Throws CloudError "data-loss" when it is
+// malformed; checkStoredDocument() first also enforces the limits.
+Map decodeDocument(std::string_view stored);
+
+// A field path spelled as the stored form spells names (UTF-8), for storedField().
+using StoredFieldPath = std::vector<std::string>;
+StoredFieldPath storedFieldPath(const QStringList& fieldPath);
+
+// One field of a document in the binary form, read without decoding the rest; nullopt when a
+// step of the path is missing or not a map. The document must have passed checkStoredDocument().
+std::optional<Value> storedField(std::string_view stored, const StoredFieldPath& path);
 
 }  // namespace firestore

@@ -2,9 +2,11 @@
 
 #include "platform/async/clock.h"
 #include "platform/async/post.h"
-#include "platform/firestore/level_store.h"
+#include "platform/firestore/document_limits.h"
+#include "platform/firestore/live_result.h"
 #include "platform/firestore/paths.h"
 
+#include <QDebug>
 #include <algorithm>
 #include <optional>
 
@@ -12,9 +14,24 @@ namespace firestore {
 
 namespace {
 
-bool sameDocument(const DocumentPtr& a, const DocumentPtr& b) {
-    if (a == b) return true;
-    return a && b && a->path == b->path && a->data == b->data;
+QString indexKey(const QString& groupField, const QString& orderField) { return groupField + QChar(u'\0') + orderField; }
+
+// The tightest bounds that the range filters on one field put on its value.
+struct Bounds {
+    const Value* lower = nullptr;
+    const Value* upper = nullptr;
+};
+
+Bounds boundsOf(const std::vector<FieldFilter>& filters, const QStringList& path) {
+    Bounds b;
+    if (path.isEmpty()) return b;
+    for (const FieldFilter& f : filters) {
+        if (!isRange(f.op) || f.path != path) continue;
+        const bool below = f.op == Op::Less || f.op == Op::LessOrEqual;
+        const Value*& bound = below ? b.upper : b.lower;
+        if (!bound || (compareValues(f.value, *bound) < 0) == below) bound = &f.value;
+    }
+    return b;
 }
 
 }  // namespace
@@ -29,52 +46,31 @@ struct EmbeddedBackend::Listener {
 };
 
 struct EmbeddedBackend::QueryListener final : Listener {
-    QueryListener(const QuerySpec& s, std::function<void(const std::vector<DocumentPtr>&)> r)
-        : spec(s), matcher(s), onResult(std::move(r)) {}
+    QueryListener(const QuerySpec& s, std::function<void(const QueryResult&)> r)
+        : spec(s), matcher(s), result(s), onResult(std::move(r)) {}
 
-    // Follows one changed document; true when the full (unlimited) result changed.
+    // Follows one changed document; true when the result (without its limit) changed.
     bool apply(const DocumentPtr& old, const DocumentPtr& now) {
-        bool changed = false;
-        const auto byOrder = [this](const DocumentPtr& a, const DocumentPtr& b) { return matcher.lessPtr(a, b); };
-        if (old && matcher.matches(*old)) {
-            const auto it = std::lower_bound(matched.begin(), matched.end(), old, byOrder);
-            if (it != matched.end() && (*it)->path == old->path) {
-                matched.erase(it);
-                changed = true;
-            }
-        }
-        if (now && matcher.matches(*now)) {
-            matched.insert(std::lower_bound(matched.begin(), matched.end(), now, byOrder), now);
-            changed = true;
-        }
-        return changed;
-    }
-
-    // The result as delivered: the first documents up to the limit.
-    std::vector<DocumentPtr> window() const {
-        const size_t n = spec.limit ? std::min<size_t>(matched.size(), size_t(*spec.limit)) : matched.size();
-        return {matched.begin(), matched.begin() + qsizetype(n)};
+        const DocumentPtr before = old && matcher.matches(*old) ? old : nullptr;
+        const DocumentPtr after = now && matcher.matches(*now) ? now : nullptr;
+        if (!before && !after) return false;
+        result.apply(before, after);
+        return true;
     }
 
     void deliver() override {
-        std::vector<DocumentPtr> result = window();
-        if (delivered && std::equal(result.begin(), result.end(), delivered->begin(), delivered->end(), sameDocument)) {
-            return;
-        }
-        delivered = result;
-        onResult(result);
+        if (auto r = result.take()) onResult(*r);
     }
 
     QuerySpec spec;
     QueryMatcher matcher;
-    std::function<void(const std::vector<DocumentPtr>&)> onResult;
-    std::vector<DocumentPtr> matched;  // every matching document, in result order
-    std::optional<std::vector<DocumentPtr>> delivered;
+    LiveResult result;
+    std::function<void(const QueryResult&)> onResult;
 };
 
 struct EmbeddedBackend::DocumentListener final : Listener {
     void deliver() override {
-        if (delivered && sameDocument(*delivered, current)) return;
+        if (delivered && (*delivered == current || (*delivered && current && (*delivered)->data() == current->data()))) return;
         delivered = current;
         onResult(current);
     }
@@ -84,26 +80,6 @@ struct EmbeddedBackend::DocumentListener final : Listener {
     std::optional<DocumentPtr> delivered;
     std::function<void(const DocumentPtr&)> onResult;
 };
-
-std::optional<std::pair<Value, EmbeddedBackend::FieldIndex::Key>> EmbeddedBackend::FieldIndex::place(const Document& doc) const {
-    const Value* group = groupPath.isEmpty() ? nullptr : findField(doc.data, groupPath);
-    const Value* order = orderPath.isEmpty() ? nullptr : findField(doc.data, orderPath);
-    if ((!groupPath.isEmpty() && !group) || (!orderPath.isEmpty() && !order)) return std::nullopt;
-    return std::pair(group ? *group : Value(), Key(order ? *order : Value(), doc.id));
-}
-
-void EmbeddedBackend::FieldIndex::add(const DocumentPtr& doc) {
-    if (auto p = place(*doc)) groups[p->first].emplace(std::move(p->second), doc);
-}
-
-void EmbeddedBackend::FieldIndex::remove(const DocumentPtr& doc) {
-    const auto p = place(*doc);
-    if (!p) return;
-    const auto group = groups.find(p->first);
-    if (group == groups.end()) return;
-    group->second.erase(p->second);
-    if (group->second.empty()) groups.erase(group);
-}
 
 EmbeddedBackend::EmbeddedBackend(std::unique_ptr<LevelStore> store) : m_store(std::move(store)) {}
 
@@ -115,12 +91,31 @@ std::shared_ptr<EmbeddedBackend> EmbeddedBackend::inMemory() {
 
 std::shared_ptr<EmbeddedBackend> EmbeddedBackend::open(const QString& folder) {
     std::shared_ptr<EmbeddedBackend> backend(new EmbeddedBackend(LevelStore::open(folder)));
-    backend->m_store->load([&backend](QString path, Map data) {
-        const QString id = paths::lastSegment(path);
-        auto doc = std::make_shared<const Document>(Document{path, id, std::move(data)});
-        auto& docs = backend->m_collections[paths::parent(path)].docs;
-        docs.emplace_hint(docs.end(), id, std::move(doc));
-    });
+    EmbeddedBackend& b = *backend;
+    QString lastCollection;
+    Collection* coll = nullptr;
+    b.m_store->load(
+        [&](QString path, std::string stored) {
+            QString collectionPath = paths::parent(path);
+            if (!coll || collectionPath != lastCollection) {
+                coll = &b.m_collections[collectionPath];
+                lastCollection = std::move(collectionPath);
+            }
+            QString id = paths::lastSegment(path);
+            coll->docs.emplace_hint(coll->docs.end(), id, std::make_shared<const Document>(std::move(path), id, std::move(stored)));
+        },
+        [&](const LevelStore::Damaged& d) {
+            qWarning().noquote() << QStringLiteral("⚠️ Firestore: the document %1 of the store in %2 cannot be read and is left out (%3); "
+                                                   "`corvane-admin check` lists such documents")
+                                        .arg(d.path, folder, d.problem);
+            b.m_damaged.push_back(d);
+        });
+    for (const IndexDefinition& def : b.m_store->indexDefinitions()) {
+        Collection& c = b.m_collections[def.collectionPath];
+        const auto [it, created] = c.indexes.try_emplace(indexKey(def.groupField, def.orderField), def.groupField, def.orderField);
+        if (!created) continue;
+        for (const auto& [id, doc] : c.docs) it->second.add(doc);
+    }
     return backend;
 }
 
@@ -142,89 +137,117 @@ void EmbeddedBackend::throwIfFailing(const std::vector<QString>& paths) {
     }
 }
 
-void EmbeddedBackend::countReads(const QString& collection, const std::vector<DocumentPtr>& docs) {
+void EmbeddedBackend::recordRead(const QString& path) {
+    if (m_countingReads) ++m_reads[path];
+}
+
+void EmbeddedBackend::recordReads(const QString& collection, const std::vector<DocumentPtr>& docs) {
+    if (!m_countingReads) return;
     ++m_reads[collection];
     for (const DocumentPtr& d : docs) ++m_reads[d->path];
 }
 
 DocumentPtr EmbeddedBackend::lookup(const QString& path) {
     if (!m_failures.empty()) throwIfFailing({path});
-    ++m_reads[path];
+    recordRead(path);
     return find(path);
 }
 
-namespace {
-
-// The tightest bounds that the range filters on one field put on its value.
-struct Bounds {
-    const Value* lower = nullptr;
-    const Value* upper = nullptr;
-};
-
-Bounds boundsOf(const std::vector<FieldFilter>& filters, const QStringList& path) {
-    Bounds b;
-    for (const FieldFilter& f : filters) {
-        if (!isRange(f.op) || f.path != path) continue;
-        const bool below = f.op == Op::Less || f.op == Op::LessOrEqual;
-        const Value*& bound = below ? b.upper : b.lower;
-        if (!bound || (compareValues(f.value, *bound) < 0) == below) bound = &f.value;
+std::vector<DocumentPtr> EmbeddedBackend::lookupAll(const std::vector<QString>& paths) {
+    if (!m_failures.empty()) throwIfFailing(paths);
+    std::vector<DocumentPtr> out;
+    out.reserve(paths.size());
+    for (const QString& path : paths) {
+        recordRead(path);
+        out.push_back(find(path));
     }
-    return b;
+    return out;
 }
 
-}  // namespace
+FieldIndex& EmbeddedBackend::indexOf(Collection& coll, const QString& collectionPath, const QString& groupField,
+                                     const QString& orderField) {
+    const auto [it, created] = coll.indexes.try_emplace(indexKey(groupField, orderField), groupField, orderField);
+    if (created) {
+        // Once in the life of a store: later openings build it while they read the documents.
+        for (const auto& [id, doc] : coll.docs) it->second.add(doc);
+        if (m_store) m_store->addIndexDefinition({collectionPath, groupField, orderField});
+    }
+    return it->second;
+}
+
+void EmbeddedBackend::scan(const QuerySpec& spec, const QueryMatcher& matcher, bool& inOrder, const Visit& visit) {
+    inOrder = true;
+    const auto c = m_collections.find(spec.collectionPath);
+    if (c == m_collections.end()) return;
+    Collection& coll = c->second;
+
+    // The index orders by the query's first ordering, else by its first range-filtered field.
+    QString orderField;
+    QStringList orderPath;
+    const auto firstRange = std::find_if(spec.filters.begin(), spec.filters.end(), [](const FieldFilter& f) { return isRange(f.op); });
+    if (!spec.orderBys.empty()) {
+        orderField = spec.orderBys.front().field;
+        orderPath = spec.orderBys.front().path;
+    } else if (firstRange != spec.filters.end()) {
+        orderField = firstRange->field;
+        orderPath = firstRange->path;
+    }
+    const std::vector<Ordering>& ordering = matcher.ordering();
+
+    // Every equality filter (or none, for an order alone) names an index; the smallest group
+    // among them holds every candidate.
+    std::vector<const FieldFilter*> groupings;
+    for (const FieldFilter& f : spec.filters) {
+        if (f.op == Op::Equal) groupings.push_back(&f);
+    }
+    if (groupings.empty() && !orderField.isEmpty()) groupings.push_back(nullptr);
+    if (groupings.empty()) {
+        inOrder = ordering.empty();  // by id, as the collection is
+        for (const auto& [id, doc] : coll.docs) {
+            if (!visit(doc)) break;
+        }
+        return;
+    }
+    const FieldIndex::Group* candidates = nullptr;
+    for (const FieldFilter* f : groupings) {
+        const FieldIndex& index = indexOf(coll, spec.collectionPath, f ? f->field : QString(), orderField);
+        const FieldIndex::Group* group = index.group(f ? f->value : Value());
+        if (!group) return;  // nothing matches
+        if (!candidates || group->size() < candidates->size()) candidates = group;
+    }
+
+    // The index's order is the result's when the result is ordered by its field alone (then by
+    // id the same way), or, without any ordering, by id.
+    const bool byIndexField = ordering.size() == 1 && ordering.front().path == orderPath;
+    inOrder = ordering.empty() ? orderPath.isEmpty() : byIndexField;
+    const bool reversed = byIndexField && ordering.front().direction == Direction::Descending;
+    const Bounds bounds = boundsOf(spec.filters, orderPath);
+    const auto first = bounds.lower ? candidates->lower_bound(*bounds.lower) : candidates->begin();
+    const auto last = bounds.upper ? candidates->upper_bound(*bounds.upper) : candidates->end();
+    if (!reversed) {
+        for (auto it = first; it != last; ++it) {
+            if (!visit(it->second)) break;
+        }
+    } else {
+        for (auto it = last; it != first;) {
+            if (!visit((--it)->second)) break;
+        }
+    }
+}
 
 std::vector<DocumentPtr> EmbeddedBackend::execute(const QuerySpec& spec, bool applyLimit) {
+    const QueryMatcher matcher(spec);
     std::vector<DocumentPtr> result;
-    const auto c = m_collections.find(spec.collectionPath);
-    if (c != m_collections.end()) {
-        Collection& coll = c->second;
-        const QueryMatcher matcher(spec);
-        const auto firstRange = std::find_if(spec.filters.begin(), spec.filters.end(),
-                                             [](const FieldFilter& f) { return isRange(f.op); });
-        const QStringList orderPath = firstRange != spec.filters.end() ? firstRange->path : QStringList();
-        const QString orderField = firstRange != spec.filters.end() ? firstRange->field : QString();
-
-        // Every equality filter (or none, for a range alone) names an index; the smallest
-        // group among them holds every candidate.
-        std::vector<const FieldFilter*> groupings;
-        for (const FieldFilter& f : spec.filters) {
-            if (f.op == Op::Equal) groupings.push_back(&f);
-        }
-        if (groupings.empty() && !orderPath.isEmpty()) groupings.push_back(nullptr);
-        const FieldIndex::Group* candidates = nullptr;
-        bool none = false;
-        for (const FieldFilter* f : groupings) {
-            auto [idx, created] = coll.indexes.try_emplace((f ? f->field : QString()) + u'|' + orderField);
-            FieldIndex& index = idx->second;
-            if (created) {
-                if (f) index.groupPath = f->path;
-                index.orderPath = orderPath;
-                for (const auto& [id, doc] : coll.docs) index.add(doc);
-            }
-            const auto group = index.groups.find(f ? f->value : Value());
-            if (group == index.groups.end()) {
-                none = true;
-                break;
-            }
-            if (!candidates || group->second.size() < candidates->size()) candidates = &group->second;
-        }
-        const auto take = [&](const DocumentPtr& doc) {
-            if (matcher.matches(*doc)) result.push_back(doc);
-        };
-        if (!none && candidates) {
-            const Bounds bounds = boundsOf(spec.filters, orderPath);
-            auto it = bounds.lower ? candidates->lower_bound({*bounds.lower, QString()}) : candidates->begin();
-            for (; it != candidates->end(); ++it) {
-                if (bounds.upper && compareValues(it->first.first, *bounds.upper) > 0) break;
-                take(it->second);
-            }
-        } else if (!none) {
-            for (const auto& [id, doc] : coll.docs) take(doc);
-        }
-        std::sort(result.begin(), result.end(),
-                  [&matcher](const DocumentPtr& a, const DocumentPtr& b) { return matcher.lessPtr(a, b); });
-        if (applyLimit && spec.limit && result.size() > size_t(*spec.limit)) result.resize(size_t(*spec.limit));
+    const size_t limit = applyLimit && spec.limit ? size_t(*spec.limit) : SIZE_MAX;
+    // Stops at the limit when the candidates come in the result's order.
+    bool ordered = true;
+    scan(spec, matcher, ordered, [&](const DocumentPtr& doc) {
+        if (matcher.matches(*doc)) result.push_back(doc);
+        return !ordered || result.size() < limit;
+    });
+    if (!ordered) {
+        std::sort(result.begin(), result.end(), [&matcher](const DocumentPtr& a, const DocumentPtr& b) { return matcher.lessPtr(a, b); });
+        if (result.size() > limit) result.resize(limit);
     }
     if (!m_failures.empty()) {
         std::vector<QString> touched{spec.collectionPath};
@@ -236,14 +259,22 @@ std::vector<DocumentPtr> EmbeddedBackend::execute(const QuerySpec& spec, bool ap
 
 std::vector<DocumentPtr> EmbeddedBackend::runQuery(const QuerySpec& spec) {
     auto result = execute(spec, true);
-    countReads(spec.collectionPath, result);
+    recordReads(spec.collectionPath, result);
     return result;
 }
 
 int64_t EmbeddedBackend::runCount(const QuerySpec& spec) {
-    const auto result = execute(spec, true);
-    ++m_reads[spec.collectionPath];
-    return int64_t(result.size());
+    if (!m_failures.empty()) throwIfFailing({spec.collectionPath});
+    const QueryMatcher matcher(spec);
+    const int64_t limit = spec.limit.value_or(INT64_MAX);
+    int64_t n = 0;
+    bool ordered = true;
+    scan(spec, matcher, ordered, [&](const DocumentPtr& doc) {
+        if (matcher.matches(*doc)) ++n;
+        return n < limit;
+    });
+    recordRead(spec.collectionPath);
+    return n;
 }
 
 void EmbeddedBackend::commit(const std::vector<Write>& writes, const std::vector<ReadVersion>& reads) {
@@ -271,9 +302,9 @@ void EmbeddedBackend::commit(const std::vector<Write>& writes, const std::vector
     for (const Write& w : writes) {
         const auto s = staged.find(w.path);
         const DocumentPtr current = s != staged.end() ? s->second : find(w.path);
-        std::optional<Map> data = applyWrite(w, current ? &current->data : nullptr, now);
-        staged[w.path] = data ? std::make_shared<const Document>(Document{w.path, paths::lastSegment(w.path), std::move(*data)})
-                              : nullptr;
+        std::optional<Map> data = applyWrite(w, current ? &current->data() : nullptr, now);
+        if (data) checkDocumentLimits(w.path, *data);
+        staged[w.path] = data ? std::make_shared<const Document>(w.path, paths::lastSegment(w.path), std::move(*data)) : nullptr;
     }
     if (m_store) m_store->write(staged);
     for (const auto& [path, doc] : staged) replace(path, doc);
@@ -295,7 +326,7 @@ void EmbeddedBackend::replace(const QString& path, const DocumentPtr& doc) {
         coll.docs.emplace(id, doc);
     }
     if (!old && !doc) return;
-    for (auto& [field, index] : coll.indexes) {
+    for (auto& [key, index] : coll.indexes) {
         if (old) index.remove(old);
         if (doc) index.add(doc);
     }
@@ -379,16 +410,19 @@ Backend::Stop EmbeddedBackend::listenDocument(const QString& path, std::function
     };
 }
 
-Backend::Stop EmbeddedBackend::listenQuery(const QuerySpec& spec,
-                                           std::function<void(const std::vector<DocumentPtr>&)> onResult,
+Backend::Stop EmbeddedBackend::listenQuery(const QuerySpec& spec, std::function<void(const QueryResult&)> onResult,
                                            std::function<void(const CloudError&)> onError) {
     auto listener = std::make_shared<QueryListener>(spec, std::move(onResult));
     try {
-        listener->matched = execute(spec, false);
+        listener->result.reset(execute(spec, false));
     } catch (const CloudError& e) {
         return failLater(e, std::move(onError));
     }
-    countReads(spec.collectionPath, listener->window());
+    if (m_countingReads) {
+        const auto& all = listener->result.members();
+        const size_t n = spec.limit ? std::min(all.size(), size_t(*spec.limit)) : all.size();
+        recordReads(spec.collectionPath, {all.begin(), all.begin() + qsizetype(n)});
+    }
     m_queryListeners[spec.collectionPath].push_back(listener);
     schedule(listener);
     return [weakSelf = weak_from_this(), weak = std::weak_ptr(listener)] {

@@ -33,9 +33,13 @@ public:
     DocumentReference doc(const QString& path) const;
     WriteBatch batch() const { return WriteBatch(m_backend); }
 
+    // The documents of refs, in their order, read together in one call.
+    QCoro::Task<std::vector<DocumentSnapshot>> getAll(std::vector<DocumentReference> refs) const;
+
     // Runs fn and commits its writes atomically. When a document it read changed before the
-    // commit, fn runs again with fresh reads, up to 5 attempts in all; then "aborted". A failure
-    // thrown by fn ends the transaction without writing.
+    // commit, fn runs again with fresh reads after a growing, jittered delay of the clock
+    // (RetryBackoff), up to 5 attempts in all; then "aborted". A failure thrown by fn ends the
+    // transaction without writing.
     QCoro::Task<> runTransaction(std::function<QCoro::Task<>(Transaction&)> fn) const;
 
     const std::shared_ptr<Backend>& backend() const { return m_backend; }

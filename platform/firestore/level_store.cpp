@@ -1,6 +1,7 @@
 #include "platform/firestore/level_store.h"
 
 #include "platform/firestore/document_codec.h"
+#include "platform/firestore/legacy_document_codec.h"
 
 #include <QDir>
 #include <leveldb/db.h>
@@ -10,16 +11,32 @@ namespace firestore {
 
 namespace {
 
-// Keys are "d/" and the document's path, so that other kinds of records can join later.
+// Keys are "d/" and the document's path, and "i/" and an index definition.
 constexpr std::string_view kDocumentPrefix = "d/";
+constexpr std::string_view kIndexPrefix = "i/";
+constexpr char kIndexSeparator = '\0';
+// Documents rewritten in the binary form per write batch while an older store is converted.
+constexpr size_t kRewriteBatch = 1000;
 
 std::string keyOf(const QString& path) { return std::string(kDocumentPrefix) + path.toStdString(); }
+
+std::string indexKey(const IndexDefinition& index) {
+    std::string key(kIndexPrefix);
+    key += index.collectionPath.toStdString();
+    key += kIndexSeparator;
+    key += index.groupField.toStdString();
+    key += kIndexSeparator;
+    key += index.orderField.toStdString();
+    return key;
+}
 
 CloudError storeError(const leveldb::Status& status, const QString& folder) {
     const QString detail = QString::fromStdString(status.ToString());
     if (status.IsCorruption()) {
         return CloudError(QStringLiteral("data-loss"),
-                          QStringLiteral("the document store in %1 is corrupt (%2)").arg(folder, detail));
+                          QStringLiteral("the document store in %1 is corrupt (%2); `corvane-admin repair` "
+                                         "rebuilds it and keeps the damaged folder aside")
+                              .arg(folder, detail));
     }
     // leveldb reports a held LOCK file as an I/O error naming the lock.
     if (status.IsIOError() && detail.contains(QLatin1String("lock"), Qt::CaseInsensitive)) {
@@ -32,6 +49,18 @@ CloudError storeError(const leveldb::Status& status, const QString& folder) {
                       QStringLiteral("the document store in %1 cannot be used (%2)").arg(folder, detail));
 }
 
+// Whether a new store may be made in folder: it is absent, or holds nothing but what a start of
+// leveldb that never completed leaves behind (its lock and log).
+bool mayCreateStoreIn(const QString& folder) {
+    const QDir dir(folder);
+    if (!dir.exists()) return true;
+    static const QStringList kLeftByAnAttempt{QStringLiteral("LOCK"), QStringLiteral("LOG"), QStringLiteral("LOG.old")};
+    for (const QString& name : dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        if (!kLeftByAnAttempt.contains(name)) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 LevelStore::LevelStore(std::unique_ptr<leveldb::DB> db, QString folder)
@@ -40,11 +69,20 @@ LevelStore::LevelStore(std::unique_ptr<leveldb::DB> db, QString folder)
 LevelStore::~LevelStore() = default;
 
 std::unique_ptr<LevelStore> LevelStore::open(const QString& folder) {
-    if (!QDir().mkpath(folder)) {
+    const bool create = mayCreateStoreIn(folder);
+    if (!create && !QFileInfo::exists(QDir(folder).filePath(QStringLiteral("CURRENT")))) {
+        throw CloudError(QStringLiteral("data-loss"),
+                         QStringLiteral("%1 holds files but no complete document store (its CURRENT file is missing), "
+                                        "so it was not opened and nothing in it was changed. If it is this program's "
+                                        "store, `corvane-admin repair` rebuilds it from the files that remain and keeps "
+                                        "the folder as it is aside; otherwise choose an empty data folder.")
+                             .arg(folder));
+    }
+    if (create && !QDir().mkpath(folder)) {
         throw CloudError(QStringLiteral("unavailable"), QStringLiteral("cannot create the folder %1").arg(folder));
     }
     leveldb::Options options;
-    options.create_if_missing = true;
+    options.create_if_missing = create;
     options.paranoid_checks = true;
     leveldb::DB* db = nullptr;
     const leveldb::Status status = leveldb::DB::Open(options, QDir(folder).absolutePath().toStdString(), &db);
@@ -52,37 +90,75 @@ std::unique_ptr<LevelStore> LevelStore::open(const QString& folder) {
     return std::unique_ptr<LevelStore>(new LevelStore(std::unique_ptr<leveldb::DB>(db), folder));
 }
 
-void LevelStore::load(const std::function<void(QString path, Map data)>& visit) const {
+void LevelStore::load(const std::function<void(QString path, std::string stored)>& visit,
+                      const std::function<void(const Damaged&)>& damaged) const {
     leveldb::ReadOptions options;
     options.verify_checksums = true;
     options.fill_cache = false;
     std::unique_ptr<leveldb::Iterator> it(m_db->NewIterator(options));
-    DocumentDecoder decoder;
+    std::vector<std::pair<std::string, std::string>> converted;
     for (it->Seek(leveldb::Slice(kDocumentPrefix.data(), kDocumentPrefix.size())); it->Valid(); it->Next()) {
         const std::string_view key(it->key().data(), it->key().size());
         if (!key.starts_with(kDocumentPrefix)) break;
         const QString path = QString::fromUtf8(key.data() + kDocumentPrefix.size(), qsizetype(key.size() - kDocumentPrefix.size()));
-        Map data;
+        const std::string_view value(it->value().data(), it->value().size());
+        std::string stored;
         try {
-            data = decoder.decode(std::string_view(it->value().data(), it->value().size()));
+            if (isLegacyEncoding(value)) {
+                stored = encodeDocument(decodeLegacyDocument(path, value));
+                converted.emplace_back(key, stored);
+            } else {
+                checkStoredDocument(path, value);
+                stored.assign(value);
+            }
         } catch (const CloudError& e) {
-            throw CloudError(e.code(), QStringLiteral("%1 in %2 (%3)").arg(e.message(), m_folder, path));
+            damaged(Damaged{path, e.message()});
+            continue;
         }
-        visit(path, std::move(data));
+        visit(path, std::move(stored));
     }
     if (!it->status().ok()) throw storeError(it->status(), m_folder);
+    putAll(converted);
+}
+
+void LevelStore::putAll(const std::vector<std::pair<std::string, std::string>>& entries) const {
+    for (size_t first = 0; first < entries.size(); first += kRewriteBatch) {
+        leveldb::WriteBatch batch;
+        for (size_t i = first; i < std::min(entries.size(), first + kRewriteBatch); ++i) batch.Put(entries[i].first, entries[i].second);
+        const leveldb::Status status = m_db->Write(leveldb::WriteOptions(), &batch);
+        if (!status.ok()) throw storeError(status, m_folder);
+    }
 }
 
 void LevelStore::write(const std::map<QString, DocumentPtr>& changes) {
     leveldb::WriteBatch batch;
     for (const auto& [path, doc] : changes) {
         if (doc) {
-            batch.Put(keyOf(path), encodeDocument(doc->data));
+            batch.Put(keyOf(path), encodeDocument(doc->data()));
         } else {
             batch.Delete(keyOf(path));
         }
     }
     const leveldb::Status status = m_db->Write(leveldb::WriteOptions(), &batch);
+    if (!status.ok()) throw storeError(status, m_folder);
+}
+
+std::vector<IndexDefinition> LevelStore::indexDefinitions() const {
+    std::vector<IndexDefinition> out;
+    std::unique_ptr<leveldb::Iterator> it(m_db->NewIterator(leveldb::ReadOptions()));
+    for (it->Seek(leveldb::Slice(kIndexPrefix.data(), kIndexPrefix.size())); it->Valid(); it->Next()) {
+        const std::string_view key(it->key().data(), it->key().size());
+        if (!key.starts_with(kIndexPrefix)) break;
+        const QStringList parts = QString::fromUtf8(key.data() + kIndexPrefix.size(), qsizetype(key.size() - kIndexPrefix.size()))
+                                      .split(QChar(kIndexSeparator));
+        if (parts.size() == 3) out.push_back({parts[0], parts[1], parts[2]});
+    }
+    if (!it->status().ok()) throw storeError(it->status(), m_folder);
+    return out;
+}
+
+void LevelStore::addIndexDefinition(const IndexDefinition& index) {
+    const leveldb::Status status = m_db->Put(leveldb::WriteOptions(), indexKey(index), leveldb::Slice());
     if (!status.ok()) throw storeError(status, m_folder);
 }
 

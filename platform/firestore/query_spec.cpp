@@ -53,18 +53,21 @@ QueryMatcher::QueryMatcher(const QuerySpec& spec) : m_filters(spec.filters), m_o
 
 bool QueryMatcher::matches(const Document& doc) const {
     for (const FieldFilter& f : m_filters) {
-        const Value* v = findField(doc.data, f.path);
+        const Value* v = findField(doc.data(), f.path);
         if (!v || !filterMatches(f, *v)) return false;
     }
     for (const Ordering& o : m_order) {
-        if (!findField(doc.data, o.path)) return false;
+        if (!findField(doc.data(), o.path)) return false;
     }
     return true;
 }
 
 bool QueryMatcher::less(const Document& a, const Document& b) const {
+    static const Value none;
     for (const Ordering& o : m_order) {
-        const int c = compareValues(*findField(a.data, o.path), *findField(b.data, o.path));
+        const Value* x = findField(a.data(), o.path);
+        const Value* y = findField(b.data(), o.path);
+        const int c = compareValues(x ? *x : none, y ? *y : none);
         if (c != 0) return o.direction == Direction::Ascending ? c < 0 : c > 0;
     }
     const int c = compareStrings(a.id, b.id);

@@ -43,9 +43,14 @@ public:
     explicit QueryMatcher(const QuerySpec& spec);
 
     bool matches(const Document& doc) const;
-    // Strict weak order of matching documents in the query's result.
+    // Strict weak order of matching documents in the query's result (a missing field orders as
+    // null, for documents that another party declared matching).
     bool less(const Document& a, const Document& b) const;
     bool lessPtr(const DocumentPtr& a, const DocumentPtr& b) const { return less(*a, *b); }
+
+    // The result's order: these fields, then the document id (descending when idDescending()).
+    const std::vector<Ordering>& ordering() const { return m_order; }
+    bool idDescending() const { return m_idDescending; }
 
 private:
     std::vector<FieldFilter> m_filters;

@@ -21,8 +21,8 @@ QCoro::Task<DocumentSnapshot> documentSnapshot(DocumentReference ref, QCoro::Tas
 }
 
 QCoro::Task<QuerySnapshot> querySnapshot(std::shared_ptr<Backend> backend, QCoro::Task<std::vector<DocumentPtr>> reading) {
-    const std::vector<DocumentPtr> docs = co_await std::move(reading);
-    co_return QuerySnapshot(backend, docs);
+    std::vector<DocumentPtr> docs = co_await std::move(reading);
+    co_return QuerySnapshot(backend, std::move(docs));
 }
 
 QCoro::Task<DocumentReference> added(DocumentReference ref, QCoro::Task<> writing) {
@@ -107,8 +107,8 @@ async::Stream<QuerySnapshot> Query::snapshots() const {
     return async::Stream<QuerySnapshot>([backend, spec](async::Emitter<QuerySnapshot> out) -> std::function<void()> {
         return backend->listenQuery(
             spec,
-            [out, weak = std::weak_ptr(backend)](const std::vector<DocumentPtr>& docs) {
-                if (auto b = weak.lock()) out.data(QuerySnapshot(b, docs));
+            [out, weak = std::weak_ptr(backend)](const QueryResult& result) {
+                if (auto b = weak.lock()) out.data(QuerySnapshot(b, result));
             },
             [out](const CloudError& e) { out.error(e); });
     });

@@ -6,27 +6,77 @@ namespace firestore {
 
 const Map& DocumentSnapshot::data() const {
     static const Map none;
-    return m_document ? m_document->data : none;
+    return m_document ? m_document->data() : none;
 }
 
 Value DocumentSnapshot::get(const QString& fieldPath) const {
     if (!m_document) return {};
-    const Value* v = findField(m_document->data, paths::fieldPath(fieldPath));
+    const Value* v = findField(m_document->data(), paths::fieldPath(fieldPath));
     return v ? *v : Value();
 }
 
 bool DocumentSnapshot::operator==(const DocumentSnapshot& o) const {
     if (m_reference.path() != o.m_reference.path() || exists() != o.exists()) return false;
-    return m_document == o.m_document || !m_document || m_document->data == o.m_document->data;
+    return m_document == o.m_document || !m_document || m_document->data() == o.m_document->data();
 }
 
-QuerySnapshot::QuerySnapshot() : m_docs(std::make_shared<const std::vector<DocumentSnapshot>>()) {}
+QuerySnapshot::QuerySnapshot() {
+    auto data = std::make_shared<Data>();
+    data->documents = std::make_shared<const std::vector<DocumentPtr>>();
+    m_data = std::move(data);
+}
 
-QuerySnapshot::QuerySnapshot(const std::shared_ptr<Backend>& backend, const std::vector<DocumentPtr>& documents) {
-    std::vector<DocumentSnapshot> docs;
-    docs.reserve(documents.size());
-    for (const DocumentPtr& d : documents) docs.emplace_back(DocumentReference(backend, d->path), d);
-    m_docs = std::make_shared<const std::vector<DocumentSnapshot>>(std::move(docs));
+QuerySnapshot::QuerySnapshot(const std::shared_ptr<Backend>& backend, std::vector<DocumentPtr> documents) {
+    auto data = std::make_shared<Data>();
+    data->backend = backend;
+    data->documents = std::make_shared<const std::vector<DocumentPtr>>(std::move(documents));
+    data->everyDocumentAdded = true;
+    m_data = std::move(data);
+}
+
+QuerySnapshot::QuerySnapshot(const std::shared_ptr<Backend>& backend, QueryResult result) {
+    auto data = std::make_shared<Data>();
+    data->backend = backend;
+    data->documents = std::move(result.docs);
+    data->changes = std::move(result.changes);
+    m_data = std::move(data);
+}
+
+DocumentSnapshot QuerySnapshot::snapshotOf(const DocumentPtr& doc) const {
+    return DocumentSnapshot(DocumentReference(m_data->backend, doc->path), doc);
+}
+
+SharedList<DocumentSnapshot> QuerySnapshot::docs() const {
+    std::call_once(m_data->docsOnce, [this] {
+        m_data->docs.reserve(m_data->documents->size());
+        for (const DocumentPtr& d : *m_data->documents) m_data->docs.push_back(snapshotOf(d));
+    });
+    return {m_data, m_data->docs};
+}
+
+SharedList<DocumentChange> QuerySnapshot::docChanges() const {
+    std::call_once(m_data->changesOnce, [this] {
+        auto& out = m_data->docChanges;
+        if (m_data->everyDocumentAdded) {
+            out.reserve(m_data->documents->size());
+            for (size_t i = 0; i < m_data->documents->size(); ++i) {
+                out.emplace_back(ChangeType::Added, snapshotOf((*m_data->documents)[i]), -1, qsizetype(i));
+            }
+            return;
+        }
+        out.reserve(m_data->changes.size());
+        for (const ResultChange& c : m_data->changes) out.emplace_back(c.type, snapshotOf(c.doc), c.oldIndex, c.newIndex);
+    });
+    return {m_data, m_data->docChanges};
+}
+
+bool QuerySnapshot::operator==(const QuerySnapshot& o) const {
+    if (m_data == o.m_data || m_data->documents == o.m_data->documents) return true;
+    const auto same = [](const DocumentPtr& a, const DocumentPtr& b) {
+        return a == b || (a->path == b->path && a->data() == b->data());
+    };
+    return std::equal(m_data->documents->begin(), m_data->documents->end(), o.m_data->documents->begin(),
+                      o.m_data->documents->end(), same);
 }
 
 }  // namespace firestore

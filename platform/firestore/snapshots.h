@@ -1,8 +1,10 @@
 #pragma once
 
 #include "platform/firestore/document.h"
+#include "platform/firestore/query_result.h"
 #include "platform/firestore/references.h"
 
+#include <mutex>
 #include <vector>
 
 namespace firestore {
@@ -27,23 +29,83 @@ private:
     DocumentPtr m_document;
 };
 
+// One change of a live query's result since its previous snapshot, as the cloud client gives it:
+// applied in order to the previous snapshot's documents, the changes give this snapshot's.
+// oldIndex is the document's place before the change (-1 when added), newIndex after it (-1 when
+// removed); a modified document whose place changed has both. Removals come first, then
+// additions, then modifications, each in the query's order. The first snapshot of a listener and
+// the snapshot of a one-shot read add every document.
+class DocumentChange {
+public:
+    using Type = ChangeType;
+    DocumentChange(Type type, DocumentSnapshot doc, qsizetype oldIndex, qsizetype newIndex)
+        : m_type(type), m_doc(std::move(doc)), m_oldIndex(oldIndex), m_newIndex(newIndex) {}
+
+    Type type() const { return m_type; }
+    const DocumentSnapshot& doc() const { return m_doc; }  // the new version; the last one when removed
+    qsizetype oldIndex() const { return m_oldIndex; }
+    qsizetype newIndex() const { return m_newIndex; }
+
+private:
+    Type m_type;
+    DocumentSnapshot m_doc;
+    qsizetype m_oldIndex;
+    qsizetype m_newIndex;
+};
+
+// A list that shares the snapshot it comes from, so that it stays valid when that snapshot was
+// a temporary (for (const auto& d : (co_await query.get()).docs()) ...).
+template <class T>
+class SharedList {
+public:
+    using const_iterator = typename std::vector<T>::const_iterator;
+    SharedList(std::shared_ptr<const void> owner, const std::vector<T>& items) : m_owner(std::move(owner)), m_items(&items) {}
+
+    const_iterator begin() const { return m_items->begin(); }
+    const_iterator end() const { return m_items->end(); }
+    size_t size() const { return m_items->size(); }
+    bool empty() const { return m_items->empty(); }
+    const T& operator[](size_t i) const { return (*m_items)[i]; }
+    const T& at(size_t i) const { return m_items->at(i); }
+    const T& front() const { return m_items->front(); }
+    const T& back() const { return m_items->back(); }
+
+private:
+    std::shared_ptr<const void> m_owner;
+    const std::vector<T>* m_items;
+};
+
+// A query's result. Its document and change lists are built when first asked for, so that a
+// listener that follows the changes of a large result never pays for the whole list.
 class QuerySnapshot {
 public:
     QuerySnapshot();
-    QuerySnapshot(const std::shared_ptr<Backend>& backend, const std::vector<DocumentPtr>& documents);
+    // A one-shot read: every document added.
+    QuerySnapshot(const std::shared_ptr<Backend>& backend, std::vector<DocumentPtr> documents);
+    // One delivery of a live query.
+    QuerySnapshot(const std::shared_ptr<Backend>& backend, QueryResult result);
 
-    const std::vector<DocumentSnapshot>& docs() const& { return *m_docs; }
-    // A temporary snapshot hands out its own copy, so `for (auto& d : query.get().docs())`
-    // never walks a list freed with the snapshot.
-    std::vector<DocumentSnapshot> docs() && { return *m_docs; }
-    size_t size() const { return m_docs->size(); }
-    bool empty() const { return m_docs->empty(); }
+    SharedList<DocumentSnapshot> docs() const;
+    SharedList<DocumentChange> docChanges() const;
+    size_t size() const { return m_data->documents->size(); }
+    bool empty() const { return m_data->documents->empty(); }
 
     // The same documents, in the same order, with the same data.
-    bool operator==(const QuerySnapshot& o) const { return m_docs == o.m_docs || *m_docs == *o.m_docs; }
+    bool operator==(const QuerySnapshot& o) const;
 
 private:
-    std::shared_ptr<const std::vector<DocumentSnapshot>> m_docs;
+    struct Data {
+        std::shared_ptr<Backend> backend;
+        std::shared_ptr<const std::vector<DocumentPtr>> documents;
+        std::vector<ResultChange> changes;
+        bool everyDocumentAdded = false;
+        mutable std::once_flag docsOnce, changesOnce;
+        mutable std::vector<DocumentSnapshot> docs;
+        mutable std::vector<DocumentChange> docChanges;
+    };
+    DocumentSnapshot snapshotOf(const DocumentPtr& doc) const;
+
+    std::shared_ptr<const Data> m_data;
 };
 
 }  // namespace firestore

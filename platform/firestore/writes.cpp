@@ -1,6 +1,7 @@
 #include "platform/firestore/writes.h"
 
 #include "platform/firestore/document.h"
+#include "platform/firestore/document_limits.h"
 #include "platform/firestore/paths.h"
 
 #include <algorithm>
@@ -148,20 +149,11 @@ void applyTransform(Map& data, const PendingTransform& t, Timestamp commitTime) 
 
 }  // namespace
 
-const Value* findField(const Map& data, const QStringList& fieldPath) {
-    const Map* map = &data;
-    const Value* found = nullptr;
-    for (const QString& name : fieldPath) {
-        if (!map) return nullptr;
-        const auto it = map->find(name);
-        if (it == map->end()) return nullptr;
-        found = &it->second;
-        map = found->isMap() ? &found->toMap() : nullptr;
-    }
-    return found;
-}
-
 void validateWrite(const Write& write) {
+    // The nesting first: it never recurses deeper than the limit, the checks below do.
+    for (const auto& [key, v] : write.data) {
+        checkNesting(v, write.kind == Write::Kind::Update ? int(key.count(u'.')) : 0);
+    }
     switch (write.kind) {
     case Write::Kind::Delete: return;
     case Write::Kind::Set: checkValue(Value(write.data), false); return;

@@ -16,7 +16,8 @@ struct Write {
 };
 
 // Throws CloudError "invalid-argument" for data that no commit accepts: a field transform inside
-// an array, deleteField() in a plain set or below the top of an update, an empty field name.
+// an array, deleteField() in a plain set or below the top of an update, an empty field name, maps
+// and arrays nested deeper than the cloud database allows.
 void validateWrite(const Write& write);
 
 // The data that the write leaves on a document holding current (nullptr: missing), with server

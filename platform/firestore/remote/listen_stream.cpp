@@ -9,11 +9,6 @@ namespace firestore::remote {
 
 namespace {
 
-bool sameDocument(const DocumentPtr& a, const DocumentPtr& b) {
-    if (a == b) return true;
-    return a && b && a->path == b->path && a->data == b->data;
-}
-
 // Errors after which the stream is opened again: the service or the network had a passing
 // problem, or the token expired and the next connection carries a fresh one.
 bool isTransient(const QString& code) {
@@ -28,9 +23,8 @@ struct ListenStream::Target {
     int32_t id = 0;
     v1::Target wire;  // what the target watches, without id and resume token
     QString documentPath;  // a document target; empty for a query
-    std::optional<QueryMatcher> matcher;
-    std::optional<int64_t> limit;
-    std::function<void(const std::vector<DocumentPtr>&)> onQuery;
+    std::optional<LiveResult> query;  // a query target's result, in its order
+    std::function<void(const QueryResult&)> onQuery;
     std::function<void(const DocumentPtr&)> onDocument;
     std::function<void(const async::CloudError&)> onError;
 
@@ -38,32 +32,42 @@ struct ListenStream::Target {
     std::string resumeToken;
     bool current = false;
     bool changed = true;
-    std::optional<std::vector<DocumentPtr>> delivered;
+    bool delivered = false;
+    DocumentPtr deliveredDocument;
     bool stopped = false;
 
-    std::vector<DocumentPtr> result() const {
-        std::vector<DocumentPtr> out;
-        if (!documentPath.isEmpty()) {
-            if (const auto it = docs.find(documentPath); it != docs.end()) out.push_back(it->second);
-            return out;
-        }
-        out.reserve(docs.size());
-        for (const auto& [path, doc] : docs) out.push_back(doc);
-        std::sort(out.begin(), out.end(), [this](const DocumentPtr& a, const DocumentPtr& b) { return matcher->lessPtr(a, b); });
-        if (limit && out.size() > size_t(*limit)) out.resize(size_t(*limit));
-        return out;
+    void put(const DocumentPtr& doc) {
+        DocumentPtr& held = docs[doc->path];
+        if (query) query->apply(held, doc);
+        held = doc;
+        changed = true;
+    }
+    void drop(const QString& path) {
+        const auto it = docs.find(path);
+        if (it == docs.end()) return;
+        if (query) query->apply(it->second, nullptr);
+        docs.erase(it);
+        changed = true;
+    }
+    void clear() {
+        docs.clear();
+        if (query) query->clear();
+        changed = true;
     }
 
     void deliver() {
         changed = false;
-        std::vector<DocumentPtr> now = result();
-        if (delivered && std::equal(now.begin(), now.end(), delivered->begin(), delivered->end(), sameDocument)) return;
-        delivered = now;
         if (onQuery) {
-            onQuery(now);
-        } else {
-            onDocument(now.empty() ? nullptr : now.front());
+            delivered = true;
+            if (auto result = query->take()) onQuery(*result);
+            return;
         }
+        const auto it = docs.find(documentPath);
+        const DocumentPtr now = it == docs.end() ? nullptr : it->second;
+        if (delivered && (now == deliveredDocument || (now && deliveredDocument && now->data() == deliveredDocument->data()))) return;
+        delivered = true;
+        deliveredDocument = now;
+        onDocument(now);
     }
 };
 
@@ -82,14 +86,13 @@ Backend::Stop ListenStream::listenDocument(const QString& path, std::function<vo
     return add(std::move(target));
 }
 
-Backend::Stop ListenStream::listenQuery(const QuerySpec& spec, std::function<void(const std::vector<DocumentPtr>&)> onResult,
+Backend::Stop ListenStream::listenQuery(const QuerySpec& spec, std::function<void(const QueryResult&)> onResult,
                                         std::function<void(const async::CloudError&)> onError) {
     auto target = std::make_shared<Target>();
     auto* query = target->wire.mutable_query();
     query->set_parent(m_names.queryParent(spec.collectionPath));
     *query->mutable_structured_query() = encodeQuery(spec, m_names);
-    target->matcher.emplace(spec);
-    target->limit = spec.limit;
+    target->query.emplace(spec);
     target->onQuery = std::move(onResult);
     target->onError = std::move(onError);
     return add(std::move(target));
@@ -135,7 +138,7 @@ void ListenStream::connect() {
 
 void ListenStream::watch(Target& target) {
     // Without a resume token the service sends the whole result again.
-    if (target.resumeToken.empty()) target.docs.clear();
+    if (target.resumeToken.empty()) target.clear();
     target.current = false;
     target.changed = true;
     v1::ListenRequest request;
@@ -178,10 +181,7 @@ void ListenStream::onResponse(const v1::ListenResponse& response) {
             for (const auto& t : targets) t->current = true;
             break;
         case v1::TargetChange::RESET:
-            for (const auto& t : targets) {
-                t->docs.clear();
-                t->changed = true;
-            }
+            for (const auto& t : targets) t->clear();
             break;
         case v1::TargetChange::NO_CHANGE:
             // No target named and a read time: every current target is consistent now.
@@ -195,13 +195,10 @@ void ListenStream::onResponse(const v1::ListenResponse& response) {
         const v1::DocumentChange& change = response.document_change();
         const DocumentPtr doc = decodeDocument(change.document(), m_names);
         for (const int32_t id : change.target_ids()) {
-            if (const auto it = m_targets.find(id); it != m_targets.end()) {
-                it->second->docs[doc->path] = doc;
-                it->second->changed = true;
-            }
+            if (const auto it = m_targets.find(id); it != m_targets.end()) it->second->put(doc);
         }
         for (const int32_t id : change.removed_target_ids()) {
-            if (const auto it = m_targets.find(id); it != m_targets.end() && it->second->docs.erase(doc->path)) it->second->changed = true;
+            if (const auto it = m_targets.find(id); it != m_targets.end()) it->second->drop(doc->path);
         }
         return;
     }
@@ -211,7 +208,7 @@ void ListenStream::onResponse(const v1::ListenResponse& response) {
         const QString path = m_names.pathOf(deleted ? response.document_delete().document() : response.document_remove().document());
         const auto& ids = deleted ? response.document_delete().removed_target_ids() : response.document_remove().removed_target_ids();
         for (const int32_t id : ids) {
-            if (const auto it = m_targets.find(id); it != m_targets.end() && it->second->docs.erase(path)) it->second->changed = true;
+            if (const auto it = m_targets.find(id); it != m_targets.end()) it->second->drop(path);
         }
         return;
     }

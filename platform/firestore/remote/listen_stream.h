@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/firestore/backend.h"
+#include "platform/firestore/live_result.h"
 #include "platform/firestore/remote/listen_connection.h"
 #include "platform/firestore/remote/wire_codec.h"
 
@@ -11,8 +12,9 @@ namespace firestore::remote {
 
 // Every live document and query of one client over a single Listen stream. Each subscription
 // is a target of the stream, added when it starts and removed when it stops. A target's result
-// is assembled from the stream's document changes and delivered only at a consistent point
-// (after the target is current), and only when it changed. A dropped stream is opened again
+// is assembled from the stream's document changes, kept in the query's order (LiveResult), and
+// delivered with its changes only at a consistent point (after the target is current), and only
+// when it changed. A dropped stream is opened again
 // after an exponential back-off, each target resuming from its last resume token; a target
 // the service refuses fails with the service's error code.
 class ListenStream : public std::enable_shared_from_this<ListenStream> {
@@ -22,7 +24,7 @@ public:
 
     Backend::Stop listenDocument(const QString& path, std::function<void(const DocumentPtr&)> onResult,
                                  std::function<void(const async::CloudError&)> onError);
-    Backend::Stop listenQuery(const QuerySpec& spec, std::function<void(const std::vector<DocumentPtr>&)> onResult,
+    Backend::Stop listenQuery(const QuerySpec& spec, std::function<void(const QueryResult&)> onResult,
                               std::function<void(const async::CloudError&)> onError);
 
     size_t targetCount() const { return m_targets.size(); }

@@ -8,6 +8,7 @@
 #include "platform/firestore/remote/remote_document.h"
 
 #include <QUrl>
+#include <algorithm>
 #include <grpcpp/grpcpp.h>
 
 namespace firestore::remote {
@@ -113,6 +114,17 @@ struct RemoteBackend::Rpc {
 
     DocumentPtr lookup(const CallHeaders& sent, const QString& path) const { return batchGet(sent, {path})[path]; }
 
+    std::vector<DocumentPtr> lookupAll(const CallHeaders& sent, const std::vector<QString>& paths) const {
+        std::vector<QString> unique = paths;  // the service refuses a name asked twice
+        std::sort(unique.begin(), unique.end());
+        unique.erase(std::unique(unique.begin(), unique.end()), unique.end());
+        std::map<QString, DocumentPtr> found = batchGet(sent, unique);
+        std::vector<DocumentPtr> out;
+        out.reserve(paths.size());
+        for (const QString& p : paths) out.push_back(found[p]);
+        return out;
+    }
+
     std::vector<DocumentPtr> runQuery(const CallHeaders& sent, const QuerySpec& spec) const {
         v1::RunQueryRequest request;
         request.set_parent(names.queryParent(spec.collectionPath));
@@ -202,6 +214,8 @@ void RemoteBackend::setIdToken(const QString& token) { m_rpc->headers.idToken = 
 
 DocumentPtr RemoteBackend::lookup(const QString& path) { return m_rpc->lookup(m_rpc->headers, path); }
 
+std::vector<DocumentPtr> RemoteBackend::lookupAll(const std::vector<QString>& paths) { return m_rpc->lookupAll(m_rpc->headers, paths); }
+
 std::vector<DocumentPtr> RemoteBackend::runQuery(const QuerySpec& spec) { return m_rpc->runQuery(m_rpc->headers, spec); }
 
 int64_t RemoteBackend::runCount(const QuerySpec& spec) { return m_rpc->runCount(m_rpc->headers, spec); }
@@ -210,21 +224,48 @@ void RemoteBackend::commit(const std::vector<Write>& writes, const std::vector<R
     m_rpc->commit(m_rpc->headers, writes, reads);
 }
 
+namespace {
+
+constexpr auto kRead = CallQueue::Kind::Read;
+
+// The documents of each part, one part after the other.
+QCoro::Task<std::vector<DocumentPtr>> joined(std::vector<QCoro::Task<std::vector<DocumentPtr>>> parts) {
+    std::vector<DocumentPtr> out;
+    for (auto& part : parts) {
+        const std::vector<DocumentPtr> docs = co_await std::move(part);
+        out.insert(out.end(), docs.begin(), docs.end());
+    }
+    co_return out;
+}
+
+}  // namespace
+
 // Each call holds the stub and the queue, so that it completes even when the backend goes first.
 QCoro::Task<DocumentPtr> RemoteBackend::lookupAsync(QString path) {
-    return onQueue<DocumentPtr>(m_calls, [rpc = m_rpc, sent = m_rpc->headers, path] { return rpc->lookup(sent, path); });
+    return onQueue<DocumentPtr>(m_calls, kRead, [rpc = m_rpc, sent = m_rpc->headers, path] { return rpc->lookup(sent, path); });
+}
+
+QCoro::Task<std::vector<DocumentPtr>> RemoteBackend::lookupAllAsync(std::vector<QString> paths) {
+    // Parts of a bounded size, read side by side.
+    std::vector<QCoro::Task<std::vector<DocumentPtr>>> parts;
+    for (size_t first = 0; first < paths.size(); first += kMaxDocumentsPerRead) {
+        std::vector<QString> part(paths.begin() + qsizetype(first), paths.begin() + qsizetype(std::min(paths.size(), first + kMaxDocumentsPerRead)));
+        parts.push_back(onQueue<std::vector<DocumentPtr>>(
+            m_calls, kRead, [rpc = m_rpc, sent = m_rpc->headers, part = std::move(part)] { return rpc->lookupAll(sent, part); }));
+    }
+    return joined(std::move(parts));
 }
 
 QCoro::Task<std::vector<DocumentPtr>> RemoteBackend::runQueryAsync(QuerySpec spec) {
-    return onQueue<std::vector<DocumentPtr>>(m_calls, [rpc = m_rpc, sent = m_rpc->headers, spec] { return rpc->runQuery(sent, spec); });
+    return onQueue<std::vector<DocumentPtr>>(m_calls, kRead, [rpc = m_rpc, sent = m_rpc->headers, spec] { return rpc->runQuery(sent, spec); });
 }
 
 QCoro::Task<int64_t> RemoteBackend::runCountAsync(QuerySpec spec) {
-    return onQueue<int64_t>(m_calls, [rpc = m_rpc, sent = m_rpc->headers, spec] { return rpc->runCount(sent, spec); });
+    return onQueue<int64_t>(m_calls, kRead, [rpc = m_rpc, sent = m_rpc->headers, spec] { return rpc->runCount(sent, spec); });
 }
 
 QCoro::Task<> RemoteBackend::commitAsync(std::vector<Write> writes, std::vector<ReadVersion> reads) {
-    QCoro::Task<bool> committing = onQueue<bool>(m_calls, [rpc = m_rpc, sent = m_rpc->headers, writes = std::move(writes), reads = std::move(reads)] {
+    QCoro::Task<bool> committing = onQueue<bool>(m_calls, CallQueue::Kind::Write, [rpc = m_rpc, sent = m_rpc->headers, writes = std::move(writes), reads = std::move(reads)] {
         rpc->commit(sent, writes, reads);
         return true;
     });
@@ -236,7 +277,7 @@ Backend::Stop RemoteBackend::listenDocument(const QString& path, std::function<v
     return m_listen->listenDocument(path, std::move(onResult), std::move(onError));
 }
 
-Backend::Stop RemoteBackend::listenQuery(const QuerySpec& spec, std::function<void(const std::vector<DocumentPtr>&)> onResult,
+Backend::Stop RemoteBackend::listenQuery(const QuerySpec& spec, std::function<void(const QueryResult&)> onResult,
                                          std::function<void(const async::CloudError&)> onError) {
     return m_listen->listenQuery(spec, std::move(onResult), std::move(onError));
 }

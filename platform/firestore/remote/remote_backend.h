@@ -29,12 +29,14 @@ struct RemoteOptions {
 };
 
 // The backend that keeps documents in the cloud database, over its RPC protocol. The client's
-// reads, counts and commits run one after another on a worker thread, in the order they were
-// made, and resume their caller on the UI thread, which keeps serving events meanwhile (each
-// call bounded by callTimeout; the plain calls of the Backend seam block instead). Live results
-// arrive over one Listen stream read on a worker thread and are delivered on the UI thread. Transactions check the version of every document they
-// read inside a transaction of the service and fail "aborted" when one changed, so that the
-// client's retry runs them again.
+// calls run on worker threads and resume their caller on the UI thread, which keeps serving
+// events meanwhile (each call bounded by callTimeout; the plain calls of the Backend seam block
+// instead). Reads run side by side; writes run one at a time, in the order they were made, each
+// after every call made before it (CallQueue). Many documents are read in one call for each
+// kMaxDocumentsPerRead. Live results arrive over one Listen stream read on a worker thread and
+// are delivered on the UI thread. Transactions check the version of every document they read
+// inside a transaction of the service and fail "aborted" when one changed, so that the client's
+// retry runs them again.
 class RemoteBackend final : public Backend {
 public:
     // Throws CloudError "invalid-argument" for plain text to a host that is not loopback.
@@ -46,17 +48,22 @@ public:
     // The signed-in user's ID token, sent from the next call on ("" : none).
     void setIdToken(const QString& token);
 
+    // Documents read by one call of lookupAllAsync(); more are read in several calls at once.
+    static constexpr size_t kMaxDocumentsPerRead = 1000;
+
     DocumentPtr lookup(const QString& path) override;
+    std::vector<DocumentPtr> lookupAll(const std::vector<QString>& paths) override;
     std::vector<DocumentPtr> runQuery(const QuerySpec& spec) override;
     int64_t runCount(const QuerySpec& spec) override;
     void commit(const std::vector<Write>& writes, const std::vector<ReadVersion>& reads = {}) override;
     QCoro::Task<DocumentPtr> lookupAsync(QString path) override;
+    QCoro::Task<std::vector<DocumentPtr>> lookupAllAsync(std::vector<QString> paths) override;
     QCoro::Task<std::vector<DocumentPtr>> runQueryAsync(QuerySpec spec) override;
     QCoro::Task<int64_t> runCountAsync(QuerySpec spec) override;
     QCoro::Task<> commitAsync(std::vector<Write> writes, std::vector<ReadVersion> reads = {}) override;
     Stop listenDocument(const QString& path, std::function<void(const DocumentPtr&)> onResult,
                         std::function<void(const async::CloudError&)> onError) override;
-    Stop listenQuery(const QuerySpec& spec, std::function<void(const std::vector<DocumentPtr>&)> onResult,
+    Stop listenQuery(const QuerySpec& spec, std::function<void(const QueryResult&)> onResult,
                      std::function<void(const async::CloudError&)> onError) override;
 
 private:

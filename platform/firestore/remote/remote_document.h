@@ -10,7 +10,9 @@ namespace firestore::remote {
 // A document as the service sent it, with the version that a transaction checks before it
 // commits. Every document this backend hands out is one of these.
 struct RemoteDocument : Document {
-    Timestamp updateTime;
+    RemoteDocument(QString path, Map data, Timestamp updateTime)
+        : Document(path, path.mid(path.lastIndexOf(u'/') + 1), std::move(data)), updateTime(updateTime) {}
+    const Timestamp updateTime;
 };
 
 DocumentPtr decodeDocument(const v1::Document& doc, const ResourceNames& names);

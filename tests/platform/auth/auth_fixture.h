@@ -5,6 +5,7 @@
 #include "platform/auth/embedded_identity_backend.h"
 #include "platform/auth/memory_credential_store.h"
 #include "platform/firestore/firestore.h"
+#include "platform/firestore/firestore_fixture.h"
 #include "support/run_task.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +25,7 @@ class AuthWorld {
 public:
     async::FakeClock clock;
     async::ScopedClock scopedClock{clock};
-    std::unique_ptr<firestore::Firestore> db = firestore::Firestore::inMemory();
+    std::unique_ptr<firestore::Firestore> db = firestore::testing::countingInMemory();
     std::shared_ptr<auth::EmbeddedIdentityBackend> backend =
         std::make_shared<auth::EmbeddedIdentityBackend>(*db);
     std::shared_ptr<auth::MemoryCredentialStore> store =

@@ -1,6 +1,8 @@
 // Atomic batches (all or nothing, at most 500 writes) and optimistic transactions.
 #include "firestore_fixture.h"
 
+#include "platform/async/fake_clock.h"
+
 #include <qcoro/qcorotimer.h>
 
 namespace firestore::testing {
@@ -61,20 +63,22 @@ QCoro::Task<> incrementSlowly(Firestore& db, int& attempts) {
 }
 
 TEST_F(FirestoreTest, InterleavedTransactionsRetryAndLoseNoIncrement) {
+    async::FakeClock clock;
+    async::ScopedClock useClock{clock};
     seed("counters", {{"c", {{"n", 0}}}});
     int attemptsA = 0, attemptsB = 0;
     auto a = incrementSlowly(*db, attemptsA);
     auto b = incrementSlowly(*db, attemptsB);
-    runTask(std::move(a));
-    runTask(std::move(b));
+    runWithClock(std::move(a), clock);
+    runWithClock(std::move(b), clock);
     EXPECT_EQ(read("counters/c"), (Map{{"n", 2}}));
     EXPECT_EQ(attemptsA + attemptsB, 3);  // exactly one of them ran again
 }
 
 // Each attempt sees the counter change under it, so the transaction never commits.
-QCoro::Task<> alwaysConflicting(Firestore& db, int& attempts) {
+QCoro::Task<> alwaysConflicting(Firestore& db, std::vector<QDateTime>& attempts) {
     co_await db.runTransaction([&db, &attempts](Transaction& tx) -> QCoro::Task<> {
-        ++attempts;
+        attempts.push_back(async::Clock::instance().now());
         const DocumentReference ref = db.doc("counters/c");
         co_await tx.get(ref);
         const Map outside{{"n", FieldValue::increment(int64_t(1))}};  // a writer outside the transaction
@@ -83,12 +87,27 @@ QCoro::Task<> alwaysConflicting(Firestore& db, int& attempts) {
     });
 }
 
-TEST_F(FirestoreTest, TransactionGivesUpAfterFiveConflicts) {
+TEST_F(FirestoreTest, TransactionRetriesAfterGrowingJitteredDelaysThenGivesUp) {
+    async::FakeClock clock;
+    async::ScopedClock useClock{clock};
     seed("counters", {{"c", {{"n", 0}}}});
-    int attempts = 0;
-    EXPECT_EQ(failure(alwaysConflicting(*db, attempts)), "aborted");
-    EXPECT_EQ(attempts, 5);
+    std::vector<QDateTime> attempts;
+    QString code;
+    try {
+        runWithClock(alwaysConflicting(*db, attempts), clock);
+    } catch (const CloudError& e) {
+        code = e.code();
+    }
+    EXPECT_EQ(code, "aborted");
+    ASSERT_EQ(attempts.size(), 5u);
     EXPECT_EQ(read("counters/c"), (Map{{"n", 5}}));
+    // Each delay lies within half its base either side; the base starts at a second and grows by half.
+    double base = 1000;
+    for (size_t i = 1; i < attempts.size(); ++i, base *= 1.5) {
+        const qint64 waited = attempts[i - 1].msecsTo(attempts[i]);
+        EXPECT_GE(waited, qint64(base / 2)) << "before attempt " << i + 1;
+        EXPECT_LE(waited, qint64(base * 1.5)) << "before attempt " << i + 1;
+    }
 }
 
 QCoro::Task<> throwAfterWrite(Firestore& db, Transaction& tx) {
@@ -163,10 +182,12 @@ QCoro::Task<> incrementOnce(Firestore& db, int& attempts) {
 }
 
 TEST_F(FirestoreTest, InjectedAbortIsRetried) {
+    async::FakeClock clock;
+    async::ScopedClock useClock{clock};
     seed("counters", {{"c", {{"n", 0}}}});
     backend().failNext("counters/c", "aborted");
     int attempts = 0;
-    runTask(incrementOnce(*db, attempts));
+    runWithClock(incrementOnce(*db, attempts), clock);
     EXPECT_EQ(attempts, 2);
     EXPECT_EQ(read("counters/c"), (Map{{"n", 1}}));
 }

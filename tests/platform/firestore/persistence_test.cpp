@@ -2,6 +2,10 @@
 // type comes back exactly, and a store that is in use or damaged gives a clear error.
 #include "firestore_fixture.h"
 
+#include "platform/firestore/document_codec.h"
+#include "platform/firestore/document_limits.h"
+
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -137,22 +141,6 @@ TEST_F(PersistenceTest, DamagedStoresGiveClearErrors) {
              current.write("garbage");
          },
          "data-loss"},
-        {"MalformedDocument",
-         [](const QString& f) {
-             leveldb::DB* raw = nullptr;
-             ASSERT_TRUE(leveldb::DB::Open(leveldb::Options(), f.toStdString(), &raw).ok());
-             std::unique_ptr<leveldb::DB> db(raw);
-             ASSERT_TRUE(db->Put(leveldb::WriteOptions(), "d/docs/bad", "{\"x\": {\"unknownTag\": 1}}").ok());
-         },
-         "data-loss"},
-        {"NotJson",
-         [](const QString& f) {
-             leveldb::DB* raw = nullptr;
-             ASSERT_TRUE(leveldb::DB::Open(leveldb::Options(), f.toStdString(), &raw).ok());
-             std::unique_ptr<leveldb::DB> db(raw);
-             ASSERT_TRUE(db->Put(leveldb::WriteOptions(), "d/docs/bad", "{\"x\": ").ok());
-         },
-         "data-loss"},
         {"FolderIsAFile",
          [](const QString& f) {
              QDir(f).removeRecursively();
@@ -169,6 +157,202 @@ TEST_F(PersistenceTest, DamagedStoresGiveClearErrors) {
         EXPECT_EQ(openFailure(f, &message), c.code) << c.name;
         EXPECT_TRUE(message.contains(f)) << c.name << ": " << message.toStdString();
     }
+}
+
+// Every file of a folder with its size and content, to tell that nothing was changed.
+std::map<QString, QByteArray> filesOf(const QString& folder) {
+    std::map<QString, QByteArray> out;
+    for (const QFileInfo& info : QDir(folder).entryInfoList(QDir::Files)) {
+        QFile f(info.filePath());
+        if (f.open(QIODevice::ReadOnly)) out[info.fileName()] = f.readAll();
+    }
+    return out;
+}
+
+TEST_F(PersistenceTest, AFolderWithoutACompleteStoreIsRefusedAndLeftAsItIs) {
+    // A store whose tables hold most documents: the second opening turns the first log into a
+    // table, the writes after it stay in a new log.
+    {
+        auto db = Firestore::openEmbedded(folder());
+        WriteBatch batch = db->batch();
+        for (int i = 0; i < 300; ++i) batch.set(db->doc(QStringLiteral("docs/d%1").arg(i)), {{"i", i}});
+        runTask(batch.commit());
+    }
+    runTask(Firestore::openEmbedded(folder())->doc("docs/late").set({{"i", -1}}));
+    ASSERT_FALSE(QDir(folder()).entryList({"*.ldb"}).isEmpty());
+    ASSERT_TRUE(QFile::remove(folder() + "/CURRENT"));
+    const auto before = filesOf(folder());
+
+    QString message;
+    EXPECT_EQ(openFailure(folder(), &message), "data-loss");
+    EXPECT_TRUE(message.contains("CURRENT") && message.contains("corvane-admin repair")) << message.toStdString();
+    EXPECT_EQ(filesOf(folder()), before) << "nothing in the folder may change";
+
+    // Neither is a folder of other files taken over; an absent or empty one becomes a new store.
+    const QString other = dir.filePath("other");
+    QDir().mkpath(other);
+    QFile note(other + "/notes.txt");
+    ASSERT_TRUE(note.open(QIODevice::WriteOnly));
+    note.write("mine");
+    note.close();
+    EXPECT_EQ(openFailure(other), "data-loss");
+    EXPECT_EQ(filesOf(other).size(), 1u);
+    const QString empty = dir.filePath("empty");
+    QDir().mkpath(empty);
+    EXPECT_EQ(openFailure(empty), "");
+    EXPECT_EQ(openFailure(dir.filePath("absent/store")), "");
+}
+
+// Writes stored forms straight into the store of folder, as another program or a damaged disk would.
+void putRaw(const QString& folder, const std::vector<std::pair<std::string, std::string>>& entries) {
+    leveldb::Options options;
+    options.create_if_missing = true;
+    leveldb::DB* raw = nullptr;
+    ASSERT_TRUE(leveldb::DB::Open(options, folder.toStdString(), &raw).ok());
+    std::unique_ptr<leveldb::DB> db(raw);
+    for (const auto& [key, value] : entries) ASSERT_TRUE(db->Put(leveldb::WriteOptions(), key, value).ok());
+}
+
+// A map value n levels deep: {"n": {"n": ... {}}}.
+Value nested(int levels) {
+    Value v = Map{};
+    for (int i = 1; i < levels; ++i) v = Map{{"n", v}};
+    return v;
+}
+
+// A document {"x": nested(levels)} in the tagged JSON form of older stores.
+std::string legacyNested(int levels) {
+    std::string s = "{\"x\": ";
+    for (int i = 1; i < levels; ++i) s += "{\"m\": {\"n\": ";
+    s += "{\"m\": {}}";
+    for (int i = 1; i < levels; ++i) s += "}}";
+    return s + "}";
+}
+
+TEST_F(PersistenceTest, DamagedDocumentsAreLeftOutAndNamedWhileTheRestOpens) {
+    {
+        auto db = Firestore::openEmbedded(folder());
+        WriteBatch batch = db->batch();
+        for (int i = 0; i < 100; ++i) batch.set(db->doc(QStringLiteral("docs/d%1").arg(i, 3, 10, QChar('0'))), {{"i", i}});
+        runTask(batch.commit());
+    }
+    std::string tooLarge(kMaxDocumentBytes, 'x');
+    std::string truncated = encodeDocument({{"name", "Ana"}, {"n", 5}});
+    truncated.resize(truncated.size() - 3);
+    const std::map<std::string, std::string> damaged{
+        {"d/docs/badTag", "{\"x\": {\"unknownTag\": 1}}"},
+        {"d/docs/notJson", "{\"x\": "},
+        {"d/docs/truncated", truncated},
+        {"d/docs/deepLegacy", legacyNested(kMaxNestingDepth + 1)},
+        {"d/docs/deepBinary", encodeDocument({{"x", nested(kMaxNestingDepth + 1)}})},
+        {"d/docs/veryDeepLegacy", legacyNested(100'000)},
+        {"d/docs/tooLarge", encodeDocument({{"x", QString::fromStdString(tooLarge)}})},
+        {"d/other/unknownEncoding", std::string("\x07garbage")},
+    };
+    // The limits themselves are kept.
+    const std::map<std::string, std::string> fine{
+        {"d/docs/deepAtLimit", encodeDocument({{"x", nested(kMaxNestingDepth)}})},
+        {"d/docs/legacyAtLimit", legacyNested(kMaxNestingDepth)},
+    };
+    std::vector<std::pair<std::string, std::string>> all(damaged.begin(), damaged.end());
+    all.insert(all.end(), fine.begin(), fine.end());
+    putRaw(folder(), all);
+
+    auto db = Firestore::openEmbedded(folder());
+    QStringList left;
+    for (const auto& d : db->embedded()->damagedDocuments()) left << d.path;
+    QStringList expected;
+    for (const auto& [key, value] : damaged) expected << QString::fromStdString(key.substr(2));
+    left.sort();
+    expected.sort();
+    EXPECT_EQ(left, expected);
+    EXPECT_EQ(runTask(db->collection("docs").count()), 102);
+    EXPECT_EQ(runTask(db->doc("docs/d042").get()).get("i"), Value(42));
+    EXPECT_EQ(runTask(db->doc("docs/deepAtLimit").get()).get("x"), nested(kMaxNestingDepth));
+    EXPECT_EQ(runTask(db->doc("docs/legacyAtLimit").get()).get("x"), nested(kMaxNestingDepth));
+    // A damaged document is simply missing: writing it again replaces it.
+    runTask(db->doc("docs/truncated").set({{"name", "Ana"}}));
+    EXPECT_EQ(runTask(db->doc("docs/truncated").get()).get("name"), Value("Ana"));
+}
+
+TEST_F(PersistenceTest, AStoreInThePreviousEncodingOpensReadsTheSameAndIsConvertedOnce) {
+    // Documents as the tagged JSON form stored them, every kind of value among them.
+    const std::vector<std::pair<std::string, std::string>> legacy{
+        {"d/appointments/a1",
+         R"({"salonId":"s1","price":35.5,"count":3,"big":9007199254740993,"flag":true,"none":null,)"
+         R"("dateTime":{"t":[1741357800,123456789]},"raw":{"b":"AAH/"},"salon":{"r":"salons/s1"},)"
+         R"("place":{"g":[33.5731,-7.5898]},"nan":{"d":"NaN"},"inf":{"d":"-Infinity"},)"
+         R"("tags":["a",1,{"t":[1,2]},{"m":{}}],"nested":{"m":{"inner":{"m":{"k":"Épilation 💅"}}}},)"
+         R"("m":{"m":{"looksLikeTag":1}}})"},
+        {"d/appointments/a2", R"({"salonId":"s2","dateTime":{"t":[1741300000,0]}})"},
+        {"d/appointments/a1/private/contact", R"({"clientName":"Ana"})"},
+    };
+    QDir().mkpath(folder());
+    putRaw(folder(), legacy);
+    const Map a1{
+        {"salonId", "s1"},
+        {"price", 35.5},
+        {"count", 3},
+        {"big", int64_t(9007199254740993)},
+        {"flag", true},
+        {"none", nullptr},
+        {"dateTime", Timestamp{1741357800, 123456789}},
+        {"raw", QByteArray("\x00\x01\xff", 3)},
+        {"salon", Reference{"salons/s1"}},
+        {"place", GeoPoint{33.5731, -7.5898}},
+        {"inf", -std::numeric_limits<double>::infinity()},
+        {"tags", Array{"a", 1, Timestamp{1, 2}, Map{}}},
+        {"nested", Map{{"inner", Map{{"k", QString::fromUtf8("Épilation 💅")}}}}},
+        {"m", Map{{"looksLikeTag", 1}}},
+    };
+    const auto check = [&](Firestore& db) {
+        Map read = runTask(db.doc("appointments/a1").get()).data();
+        ASSERT_TRUE(read.count("nan") && read.at("nan").isDouble() && std::isnan(read.at("nan").toDouble()));
+        read.erase("nan");
+        EXPECT_EQ(Value(read), Value(a1));
+        EXPECT_EQ(ids(runTask(db.collection("appointments").where("salonId", Op::Equal, "s2").get())), QStringList{"a2"});
+        EXPECT_EQ(runTask(db.doc("appointments/a1/private/contact").get()).get("clientName"), Value("Ana"));
+    };
+    {
+        auto db = Firestore::openEmbedded(folder());
+        EXPECT_TRUE(db->embedded()->damagedDocuments().empty());
+        check(*db);
+    }
+    // Converted on that first opening: the stored forms are binary now, and read the same.
+    {
+        leveldb::DB* raw = nullptr;
+        ASSERT_TRUE(leveldb::DB::Open(leveldb::Options(), folder().toStdString(), &raw).ok());
+        std::unique_ptr<leveldb::DB> store(raw);
+        for (const auto& [key, value] : legacy) {
+            std::string now;
+            ASSERT_TRUE(store->Get(leveldb::ReadOptions(), key, &now).ok());
+            EXPECT_FALSE(isLegacyEncoding(now)) << key;
+        }
+    }
+    auto db = Firestore::openEmbedded(folder());
+    check(*db);
+}
+
+TEST_F(PersistenceTest, IndexesNeededOnceAreReadyAfterReopeningAndFollowWrites) {
+    const auto agenda = [](Firestore& db) {
+        return ids(runTask(db.collection("appointments")
+                               .where("salonId", Op::Equal, "s1")
+                               .where("day", Op::GreaterOrEqual, 2)
+                               .get()));
+    };
+    {
+        auto db = Firestore::openEmbedded(folder());
+        WriteBatch batch = db->batch();
+        for (int i = 0; i < 6; ++i) batch.set(db->doc(QStringLiteral("appointments/a%1").arg(i)), {{"salonId", i % 2 ? "s1" : "s2"}, {"day", i}});
+        runTask(batch.commit());
+        EXPECT_EQ(agenda(*db), (QStringList{"a3", "a5"}));
+    }
+    auto db = Firestore::openEmbedded(folder());
+    EXPECT_EQ(agenda(*db), (QStringList{"a3", "a5"}));
+    runTask(db->doc("appointments/a1").update({{"day", 9}}));
+    runTask(db->doc("appointments/a5").remove());
+    runTask(db->doc("appointments/a7").set({{"salonId", "s1"}, {"day", 2}}));
+    EXPECT_EQ(agenda(*db), (QStringList{"a7", "a3", "a1"}));
 }
 
 }  // namespace

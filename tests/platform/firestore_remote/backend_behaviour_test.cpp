@@ -69,6 +69,13 @@ TEST_P(BackendTest, QueriesOfSubcollections) {
     EXPECT_EQ(runTask(db->collection("salons/s2/teamMembers").count()), 1);
 }
 
+// A map value n levels deep: {"n": {"n": ... {}}}.
+Value nested(int levels) {
+    Value v = Map{};
+    for (int i = 1; i < levels; ++i) v = Map{{"n", v}};
+    return v;
+}
+
 struct WriteCase {
     const char* name;
     std::optional<Map> stored;  // none: the document is missing
@@ -112,6 +119,20 @@ TEST_P(BackendTest, WritesSetMergeUpdateAndDelete) {
          stored, "invalid-argument"},
         {"TransformInsideArrayIsRefused", stored,
          [](const DocumentReference& d) { return d.set({{"list", Array{FieldValue::serverTimestamp()}}}); }, stored, "invalid-argument"},
+        // The database's own limits: maps and arrays 20 levels deep, 1 MiB per document.
+        {"NestedAtTheLimitIsKept", std::nullopt, [](const DocumentReference& d) { return d.set({{"x", nested(20)}}); },
+         Map{{"x", nested(20)}}, ""},
+        {"NestedBeyondTheLimitIsRefused", std::nullopt, [](const DocumentReference& d) { return d.set({{"x", nested(21)}}); },
+         std::nullopt, "invalid-argument"},
+        {"ArraysCountAsLevels", std::nullopt,
+         [](const DocumentReference& d) { return d.set({{"x", Array{nested(20)}}}); }, std::nullopt, "invalid-argument"},
+        {"AFieldPathCountsItsLevels", stored, [](const DocumentReference& d) { return d.update({{"hours.deep", nested(20)}}); },
+         stored, "invalid-argument"},
+        {"LargerThanTheLimitIsRefused", std::nullopt,
+         [](const DocumentReference& d) { return d.set({{"text", QString(1024 * 1024, 'x')}}); }, std::nullopt, "invalid-argument"},
+        {"AMergeThatGrowsBeyondTheLimitIsRefused", Map{{"a", QString(600 * 1024, 'x')}},
+         [](const DocumentReference& d) { return d.set({{"b", QString(600 * 1024, 'y')}}, SetOptions::merge()); },
+         Map{{"a", QString(600 * 1024, 'x')}}, "invalid-argument"},
     };
     int n = 0;
     for (const WriteCase& c : cases) {
@@ -171,9 +192,11 @@ TEST_P(BackendTest, WritesOfOneClientLandInTheOrderTheyWereMade) {
 }
 
 TEST_P(BackendTest, TransactionRunsAgainWhenAReadDocumentChanged) {
+    async::FakeClock clock;  // the delay before the second attempt passes at once
+    async::ScopedClock useClock{clock};
     runTask(db->doc("counters/c").set({{"n", 0}}));
     int attempts = 0;
-    runTask(db->runTransaction([&](Transaction& tx) -> QCoro::Task<> {
+    runWithClock(db->runTransaction([&](Transaction& tx) -> QCoro::Task<> {
         ++attempts;
         const DocumentSnapshot snap = co_await tx.get(db->doc("counters/c"));
         // Another client writes between the first attempt's read and its commit.
@@ -181,15 +204,17 @@ TEST_P(BackendTest, TransactionRunsAgainWhenAReadDocumentChanged) {
         if (attempts == 1) co_await other->doc("counters/c").update(theirs);
         const Map next{{"n", snap.get("n").toInteger() + 1}};
         tx.update(db->doc("counters/c"), next);
-    }));
+    }), clock);
     EXPECT_EQ(attempts, 2);
     EXPECT_EQ(read("counters/c").at("n"), Value(11));
 }
 
 TEST_P(BackendTest, TransactionGivesUpAfterFiveConflicts) {
+    async::FakeClock clock;  // the delays between attempts pass at once
+    async::ScopedClock useClock{clock};
     runTask(db->doc("counters/c").set({{"n", 0}}));
     int attempts = 0;
-    const QString code = failure(db->runTransaction([&](Transaction& tx) -> QCoro::Task<> {
+    const QString code = failureWithClock(clock, db->runTransaction([&](Transaction& tx) -> QCoro::Task<> {
         ++attempts;
         co_await tx.get(db->doc("counters/c"));
         co_await tx.get(db->doc("counters/none"));
@@ -203,15 +228,64 @@ TEST_P(BackendTest, TransactionGivesUpAfterFiveConflicts) {
     EXPECT_FALSE(exists("counters/none"));
 }
 
+TEST_P(BackendTest, EightWritersContendingOnOneDocumentAllLand) {
+    // Each on a client of its own, as on eight machines, started together.
+    runTask(db->doc("counters/c").set({{"n", 0}, {"by", Array{}}}));
+    std::vector<std::unique_ptr<Firestore>> writers;
+    std::vector<QCoro::Task<>> running;
+    for (int i = 0; i < 8; ++i) {
+        writers.push_back(client());
+        Firestore* w = writers.back().get();
+        running.push_back(w->runTransaction([w, i](Transaction& tx) -> QCoro::Task<> {
+            const DocumentReference ref = w->doc("counters/c");
+            const DocumentSnapshot snap = co_await tx.get(ref);
+            const Map next{{"n", snap.get("n").toInteger() + 1}, {"by", FieldValue::arrayUnion({i})}};
+            tx.update(ref, next);
+        }));
+    }
+    QStringList failures;
+    for (QCoro::Task<>& t : running) {
+        const QString code = failure(std::move(t));
+        if (!code.isEmpty()) failures << code;
+    }
+    EXPECT_TRUE(failures.isEmpty()) << failures.join(',').toStdString();
+    const Map counter = read("counters/c");
+    EXPECT_EQ(counter.at("n"), Value(8)) << "no transaction lost";
+    EXPECT_EQ(counter.at("by").toArray().size(), 8u);
+}
+
+TEST_P(BackendTest, ManyDocumentsAreReadInOneCallInTheirOrder) {
+    std::vector<std::pair<QString, Map>> docs;
+    for (int i = 0; i < 40; ++i) docs.emplace_back(QStringLiteral("c%1").arg(i), Map{{"i", i}});
+    seed("contacts", docs);
+    std::vector<DocumentReference> refs;
+    for (int i = 39; i >= 0; --i) {
+        refs.push_back(db->doc(QStringLiteral("contacts/c%1").arg(i)));
+        if (i % 10 == 0) refs.push_back(db->doc(QStringLiteral("contacts/missing%1").arg(i)));
+    }
+    refs.push_back(db->doc("contacts/c7"));  // asked twice
+    const std::vector<DocumentSnapshot> read = runTask(db->getAll(refs));
+    ASSERT_EQ(read.size(), refs.size());
+    for (size_t i = 0; i < refs.size(); ++i) {
+        EXPECT_EQ(read[i].reference().path(), refs[i].path());
+        EXPECT_EQ(read[i].exists(), !refs[i].id().startsWith("missing")) << refs[i].path().toStdString();
+        if (read[i].exists()) {
+            EXPECT_EQ(read[i].get("i"), Value(refs[i].id().mid(1).toInt()));
+        }
+    }
+}
+
 TEST_P(BackendTest, TransactionSeesACreatedDocumentAsAConflict) {
+    async::FakeClock clock;  // the delay before the second attempt passes at once
+    async::ScopedClock useClock{clock};
     int attempts = 0;
-    runTask(db->runTransaction([&](Transaction& tx) -> QCoro::Task<> {
+    runWithClock(db->runTransaction([&](Transaction& tx) -> QCoro::Task<> {
         ++attempts;
         const DocumentSnapshot snap = co_await tx.get(db->doc("slots/9h"));
         const Map theirs{{"by", "other"}}, mine{{"by", "me"}};
         if (attempts == 1) co_await other->doc("slots/9h").set(theirs);
         if (!snap.exists()) tx.set(db->doc("slots/9h"), mine);
-    }));
+    }), clock);
     EXPECT_EQ(attempts, 2);
     EXPECT_EQ(read("slots/9h").at("by"), Value("other"));
 }

@@ -16,12 +16,25 @@ namespace firestore::remote::testing {
 
 using firestore::testing::failure;
 using firestore::testing::ids;
+using firestore::testing::runWithClock;
 using testing_support::runTask;
 
 enum class BackendKind { Embedded, Emulator };
 
 inline std::string backendName(const ::testing::TestParamInfo<BackendKind>& info) {
     return info.param == BackendKind::Embedded ? "Embedded" : "Emulator";
+}
+
+// The code of the CloudError that the task fails with ("" when it succeeds), with a fake clock's
+// sleeps passing at once.
+template <class T>
+QString failureWithClock(async::FakeClock& clock, QCoro::Task<T>&& task) {
+    try {
+        firestore::testing::runWithClock(std::move(task), clock);
+    } catch (const CloudError& e) {
+        return e.code();
+    }
+    return {};
 }
 
 // Serves the event loop until done() holds or the time is up; returns done().
@@ -59,10 +72,16 @@ protected:
         }
         const Emulator* emulator = Emulator::shared();
         if (!emulator) GTEST_SKIP() << "Skipped: no document database emulator here: " << Emulator::unavailableReason().toStdString();
-        const QString project = freshProjectId();
+        project = freshProjectId();
         ASSERT_TRUE(emulator->reset(project)) << "the emulator did not clear its data";
         db = std::make_unique<Firestore>(emulatorBackend(*emulator, project));
         other = std::make_unique<Firestore>(emulatorBackend(*emulator, project));
+    }
+
+    // One more client of the same database.
+    std::unique_ptr<Firestore> client() const {
+        if (GetParam() == BackendKind::Embedded) return std::make_unique<Firestore>(db->backend());
+        return std::make_unique<Firestore>(emulatorBackend(*Emulator::shared(), project));
     }
 
     void seed(const QString& collection, const std::vector<std::pair<QString, Map>>& docs) {
@@ -75,6 +94,7 @@ protected:
 
     std::unique_ptr<Firestore> db;
     std::unique_ptr<Firestore> other;  // a second client of the same database
+    QString project;                   // the emulator's project of this test
 };
 
 }  // namespace firestore::remote::testing

@@ -88,7 +88,7 @@ protected:
     void SetUp() override {
         stop = stream->listenQuery(
             QuerySpec{"appointments", {{"salonId", {"salonId"}, Op::Equal, "s1"}}, {}, {}},
-            [this](const std::vector<DocumentPtr>& docs) { results.push_back(pathsOf(docs)); },
+            [this](const QueryResult& r) { results.push_back(pathsOf(*r.docs)); },
             [this](const CloudError& e) { errors << e.code(); });
         ASSERT_EQ(service.sent.size(), 1u);
         target = service.sent.back().add_target().target_id();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/async/stream.h"
+#include "platform/firestore/firestore_fixture.h"
 #include "platform/firestore/embedded_backend.h"
 #include "platform/firestore/firestore.h"
 #include "support/run_task.h"
@@ -52,7 +53,7 @@ protected:
     firestore::EmbeddedBackend& backend() { return *m_db->embedded(); }
     int reads(const QString& path) { return backend().readCount(path); }
 
-    std::unique_ptr<firestore::Firestore> m_db = firestore::Firestore::inMemory();
+    std::unique_ptr<firestore::Firestore> m_db = firestore::testing::countingInMemory();
     firestore::ScopedFirestore m_scoped{*m_db};
 };
 
