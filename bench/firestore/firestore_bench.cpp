@@ -1,6 +1,8 @@
 // The document database's budgets with 100,000 appointments over 50 salons and 3 years:
-// the agenda query of one salon and one day, one committed appointment delivered to 20 open
-// listeners, and the opening of the store (with its peak memory).
+// the agenda query of one salon and one day (also the first one after opening), one committed
+// appointment delivered to 20 open listeners, a month counted, and the opening of the store (with
+// its peak memory). Each beside its floor measured in the same run: leveldb reading the store
+// for the opening, an ordered array in memory for the queries.
 #include "bench/appointment_bench_data.h"
 #include "platform/firestore/embedded_backend.h"
 #include "platform/firestore/firestore.h"
@@ -9,6 +11,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <leveldb/db.h>
 #include <malloc.h>
 #include <qcoro/qcorotask.h>
 #include <random>
@@ -58,22 +61,49 @@ void seed(Firestore& db) {
     }
 }
 
-// One store of 100,000 appointments on disk, written once for the whole run.
-const QString& storeFolder() {
-    static QTemporaryDir dir;
-    static const QString folder = [] {
-        const QString f = dir.filePath("store");
-        seed(*Firestore::openEmbedded(f));
-        return f;
-    }();
-    return folder;
-}
-
 Query agenda(const Firestore& db, int salon, int day, int days = 1) {
     return db.collection("appointments")
         .where("salonId", Op::Equal, salonId(salon))
         .where("dateTime", Op::GreaterOrEqual, dayStart(day))
         .where("dateTime", Op::Less, dayStart(day + days));
+}
+
+// One store of 100,000 appointments on disk, written once for the whole run, and used once by
+// the agenda as a user's store would have been.
+const QString& storeFolder() {
+    static QTemporaryDir dir;
+    static const QString folder = [] {
+        const QString f = dir.filePath("store");
+        auto db = Firestore::openEmbedded(f);
+        seed(*db);
+        await(agenda(*db, 0, 0).get());
+        return f;
+    }();
+    return folder;
+}
+
+// The same appointments as an ordered array in memory: (salon, time, id) as a query's floor.
+struct MemoryRow {
+    QString salonId;
+    Timestamp at;
+    QString id;
+    bool operator<(const MemoryRow& o) const {
+        if (salonId != o.salonId) return salonId < o.salonId;
+        if (at != o.at) return at < o.at;
+        return id < o.id;
+    }
+};
+const std::vector<MemoryRow>& memoryRows() {
+    static const std::vector<MemoryRow> rows = [] {
+        auto db = Firestore::openEmbedded(storeFolder());
+        std::vector<MemoryRow> out;
+        for (const DocumentSnapshot& d : await(db->collection("appointments").get()).docs()) {
+            out.push_back({d.get("salonId").toString(), d.get("dateTime").toTimestamp(), d.id()});
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    }();
+    return rows;
 }
 
 double kibFromStatus(const char* key) {
@@ -108,6 +138,82 @@ void BM_OpenStore(benchmark::State& state) {
     state.counters["store_MiB"] = loaded / 1024;
 }
 BENCHMARK(BM_OpenStore)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The floor of an opening: leveldb reading every key and value of the same store, nothing kept.
+void BM_OpenStoreLimitRawIteration(benchmark::State& state) {
+    const std::string folder = storeFolder().toStdString();
+    for (auto _ : state) {
+        leveldb::DB* raw = nullptr;
+        if (!leveldb::DB::Open(leveldb::Options(), folder, &raw).ok()) return state.SkipWithError("cannot open the store");
+        std::unique_ptr<leveldb::DB> db(raw);
+        leveldb::ReadOptions options;
+        options.fill_cache = false;
+        std::unique_ptr<leveldb::Iterator> it(db->NewIterator(options));
+        size_t bytes = 0;
+        for (it->SeekToFirst(); it->Valid(); it->Next()) bytes += it->key().size() + it->value().size();
+        benchmark::DoNotOptimize(bytes);
+    }
+}
+BENCHMARK(BM_OpenStoreLimitRawIteration)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The first agenda query after the store was opened: its index was built while the store opened.
+void BM_FirstAgendaQueryAfterOpening(benchmark::State& state) {
+    std::unique_ptr<Firestore> db;
+    int n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        db.reset();
+        db = Firestore::openEmbedded(storeFolder());
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(await(agenda(*db, n % kSalons, (n * 37) % kDays).get()).size());
+        ++n;
+    }
+}
+BENCHMARK(BM_FirstAgendaQueryAfterOpening)->Unit(benchmark::kMicrosecond)->Iterations(5);
+
+// The floor of a query: the same day of the same salon found in the ordered array in memory.
+void BM_AgendaQueryLimitMemoryRange(benchmark::State& state) {
+    const std::vector<MemoryRow>& rows = memoryRows();
+    int n = 0;
+    for (auto _ : state) {
+        const QString salon = salonId(n % kSalons);
+        const int day = (n * 37) % kDays;
+        const auto first = std::lower_bound(rows.begin(), rows.end(), MemoryRow{salon, dayStart(day), QString()});
+        const auto last = std::lower_bound(first, rows.end(), MemoryRow{salon, dayStart(day + 1), QString()});
+        std::vector<const MemoryRow*> found;
+        for (auto it = first; it != last; ++it) found.push_back(&*it);
+        benchmark::DoNotOptimize(found.data());
+        ++n;
+    }
+}
+BENCHMARK(BM_AgendaQueryLimitMemoryRange)->Unit(benchmark::kMicrosecond);
+
+// A month's count of one salon, without reading the documents to the caller.
+void BM_CountOfAMonth(benchmark::State& state) {
+    auto db = Firestore::openEmbedded(storeFolder());
+    int n = 0;
+    int64_t counted = 0;
+    for (auto _ : state) {
+        counted += await(agenda(*db, n % kSalons, (n * 30) % (kDays - 30), 30).count());
+        ++n;
+    }
+    state.counters["docs_per_count"] = double(counted) / double(n);
+}
+BENCHMARK(BM_CountOfAMonth)->Unit(benchmark::kMicrosecond);
+
+void BM_CountOfAMonthLimitMemoryRange(benchmark::State& state) {
+    const std::vector<MemoryRow>& rows = memoryRows();
+    int n = 0;
+    for (auto _ : state) {
+        const QString salon = salonId(n % kSalons);
+        const int day = (n * 30) % (kDays - 30);
+        const auto first = std::lower_bound(rows.begin(), rows.end(), MemoryRow{salon, dayStart(day), QString()});
+        const auto last = std::lower_bound(first, rows.end(), MemoryRow{salon, dayStart(day + 30), QString()});
+        benchmark::DoNotOptimize(std::distance(first, last));
+        ++n;
+    }
+}
+BENCHMARK(BM_CountOfAMonthLimitMemoryRange)->Unit(benchmark::kMicrosecond);
 
 void BM_AgendaQuery(benchmark::State& state) {
     auto db = Firestore::openEmbedded(storeFolder());

@@ -12,12 +12,15 @@ const Map& Document::data() const {
     return m_data;
 }
 
-std::optional<Value> Document::field(const QStringList& fieldPath, const StoredFieldPath& stored) const {
-    if (m_decoded.load(std::memory_order_acquire)) {
-        const Value* v = findField(m_data, fieldPath);
+std::pair<std::optional<Value>, std::optional<Value>> Document::fields(const QStringList& first, const StoredFieldPath& storedFirst,
+                                                                       const QStringList& second,
+                                                                       const StoredFieldPath& storedSecond) const {
+    if (!m_decoded.load(std::memory_order_acquire)) return storedFields(m_stored, storedFirst, storedSecond);
+    const auto at = [this](const QStringList& path) -> std::optional<Value> {
+        const Value* v = path.isEmpty() ? nullptr : findField(m_data, path);
         return v ? std::optional<Value>(*v) : std::nullopt;
-    }
-    return storedField(m_stored, stored);
+    };
+    return {at(first), at(second)};
 }
 
 const Value* findField(const Map& data, const QStringList& fieldPath) {

@@ -33,9 +33,11 @@ public:
     const QString id;  // the last segment of path
 
     const Map& data() const;
-    // The value at fieldPath (nullopt when a step is missing or not a map); a document still in
-    // its stored form is not decoded for it. stored: the same path, spelled for storedField().
-    std::optional<Value> field(const QStringList& fieldPath, const StoredFieldPath& stored) const;
+    // The values at two field paths (nullopt for an empty path, or when a step is missing or not
+    // a map); a document still in its stored form is not decoded for them. The stored paths are
+    // the same, spelled for storedFields().
+    std::pair<std::optional<Value>, std::optional<Value>> fields(const QStringList& first, const StoredFieldPath& storedFirst,
+                                                                 const QStringList& second, const StoredFieldPath& storedSecond) const;
 
 private:
     mutable std::once_flag m_decodeOnce;

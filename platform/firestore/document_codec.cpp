@@ -334,9 +334,9 @@ std::string encodeDocument(const Map& data) {
 
 bool isLegacyEncoding(std::string_view stored) { return !stored.empty() && stored.front() == '{'; }
 
-void checkStoredDocument(const QString& path, std::string_view stored) {
+void checkStoredDocument(std::string_view path, std::string_view stored) {
     auto [body, count] = documentBody(stored);
-    size_t size = documentNameSize(path) + 32;
+    size_t size = nameSize(path) + 32;
     for (uint64_t i = 0; i < count; ++i) {
         size += body.text().size() + 1;
         checkValue(body, 0, size);
@@ -358,23 +358,38 @@ StoredFieldPath storedFieldPath(const QStringList& fieldPath) {
     return out;
 }
 
-std::optional<Value> storedField(std::string_view stored, const StoredFieldPath& path) {
-    auto [r, count] = documentBody(stored);
-    for (size_t step = 0; step < path.size(); ++step) {
-        bool found = false;
-        for (uint64_t i = 0; i < count && !found; ++i) {
-            if (r.text() == path[step]) {
-                found = true;
-            } else {
-                skipValue(r);
-            }
-        }
-        if (!found) return std::nullopt;
-        if (step + 1 == path.size()) return readValue(r, sharedTexts());
-        if (r.byte() != kMap) return std::nullopt;
-        std::tie(r, count) = r.container();
+namespace {
+
+// The value at path[step..] inside the value r is on (r moves past what it reads).
+std::optional<Value> valueAt(Reader& r, const StoredFieldPath& path, size_t step) {
+    if (step == path.size()) return readValue(r, sharedTexts());
+    if (r.byte() != kMap) return std::nullopt;
+    auto [body, count] = r.container();
+    for (uint64_t i = 0; i < count; ++i) {
+        if (body.text() == path[step]) return valueAt(body, path, step + 1);
+        skipValue(body);
     }
     return std::nullopt;
+}
+
+}  // namespace
+
+std::pair<std::optional<Value>, std::optional<Value>> storedFields(std::string_view stored, const StoredFieldPath& first,
+                                                                   const StoredFieldPath& second) {
+    std::pair<std::optional<Value>, std::optional<Value>> out;
+    auto [body, count] = documentBody(stored);
+    size_t wanted = !first.empty() + !second.empty();
+    for (uint64_t i = 0; i < count && wanted > 0; ++i) {
+        const std::string_view name = body.text();
+        for (const auto& [path, found] : {std::pair(&first, &out.first), std::pair(&second, &out.second)}) {
+            if (path->empty() || name != path->front()) continue;
+            Reader at = body;
+            *found = valueAt(at, *path, 1);
+            --wanted;
+        }
+        skipValue(body);
+    }
+    return out;
 }
 
 }  // namespace firestore

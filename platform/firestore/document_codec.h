@@ -21,7 +21,7 @@ bool isLegacyEncoding(std::string_view stored);
 
 // Checks a stored document without building its values: well formed and within the cloud
 // database's limits (document_limits.h). Throws CloudError "data-loss" with what is wrong.
-void checkStoredDocument(const QString& path, std::string_view stored);
+void checkStoredDocument(std::string_view path, std::string_view stored);  // path in UTF-8
 
 // The values of a stored document in the binary form. Throws CloudError "data-loss" when it is
 // malformed; checkStoredDocument() first also enforces the limits.
@@ -31,8 +31,10 @@ Map decodeDocument(std::string_view stored);
 using StoredFieldPath = std::vector<std::string>;
 StoredFieldPath storedFieldPath(const QStringList& fieldPath);
 
-// One field of a document in the binary form, read without decoding the rest; nullopt when a
-// step of the path is missing or not a map. The document must have passed checkStoredDocument().
-std::optional<Value> storedField(std::string_view stored, const StoredFieldPath& path);
+// Two fields of a document in the binary form, read in one pass without decoding the rest; nullopt
+// for an empty path, or when a step of the path is missing or not a map. The document must have
+// passed checkStoredDocument().
+std::pair<std::optional<Value>, std::optional<Value>> storedFields(std::string_view stored, const StoredFieldPath& first,
+                                                                   const StoredFieldPath& second);
 
 }  // namespace firestore

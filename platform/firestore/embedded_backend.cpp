@@ -92,17 +92,21 @@ std::shared_ptr<EmbeddedBackend> EmbeddedBackend::inMemory() {
 std::shared_ptr<EmbeddedBackend> EmbeddedBackend::open(const QString& folder) {
     std::shared_ptr<EmbeddedBackend> backend(new EmbeddedBackend(LevelStore::open(folder)));
     EmbeddedBackend& b = *backend;
-    QString lastCollection;
+    // Documents arrive in path order: those of one collection together, by id.
+    std::string lastCollection;
     Collection* coll = nullptr;
     b.m_store->load(
-        [&](QString path, std::string stored) {
-            QString collectionPath = paths::parent(path);
+        [&](std::string_view path, std::string stored) {
+            const size_t slash = path.rfind('/');
+            const std::string_view collectionPath = path.substr(0, slash == std::string_view::npos ? 0 : slash);
             if (!coll || collectionPath != lastCollection) {
-                coll = &b.m_collections[collectionPath];
-                lastCollection = std::move(collectionPath);
+                lastCollection = collectionPath;
+                coll = &b.m_collections[QString::fromUtf8(collectionPath.data(), qsizetype(collectionPath.size()))];
             }
-            QString id = paths::lastSegment(path);
-            coll->docs.emplace_hint(coll->docs.end(), id, std::make_shared<const Document>(std::move(path), id, std::move(stored)));
+            const std::string_view idPart = path.substr(slash + 1);
+            QString id = QString::fromUtf8(idPart.data(), qsizetype(idPart.size()));
+            auto doc = std::make_shared<const Document>(QString::fromUtf8(path.data(), qsizetype(path.size())), id, std::move(stored));
+            coll->docs.emplace_hint(coll->docs.end(), std::move(id), std::move(doc));
         },
         [&](const LevelStore::Damaged& d) {
             qWarning().noquote() << QStringLiteral("⚠️ Firestore: the document %1 of the store in %2 cannot be read and is left out (%3); "
@@ -114,7 +118,7 @@ std::shared_ptr<EmbeddedBackend> EmbeddedBackend::open(const QString& folder) {
         Collection& c = b.m_collections[def.collectionPath];
         const auto [it, created] = c.indexes.try_emplace(indexKey(def.groupField, def.orderField), def.groupField, def.orderField);
         if (!created) continue;
-        for (const auto& [id, doc] : c.docs) it->second.add(doc);
+        it->second.addAll(c.docs);
     }
     return backend;
 }
@@ -169,7 +173,7 @@ FieldIndex& EmbeddedBackend::indexOf(Collection& coll, const QString& collection
     const auto [it, created] = coll.indexes.try_emplace(indexKey(groupField, orderField), groupField, orderField);
     if (created) {
         // Once in the life of a store: later openings build it while they read the documents.
-        for (const auto& [id, doc] : coll.docs) it->second.add(doc);
+        it->second.addAll(coll.docs);
         if (m_store) m_store->addIndexDefinition({collectionPath, groupField, orderField});
     }
     return it->second;
@@ -222,15 +226,14 @@ void EmbeddedBackend::scan(const QuerySpec& spec, const QueryMatcher& matcher, b
     inOrder = ordering.empty() ? orderPath.isEmpty() : byIndexField;
     const bool reversed = byIndexField && ordering.front().direction == Direction::Descending;
     const Bounds bounds = boundsOf(spec.filters, orderPath);
-    const auto first = bounds.lower ? candidates->lower_bound(*bounds.lower) : candidates->begin();
-    const auto last = bounds.upper ? candidates->upper_bound(*bounds.upper) : candidates->end();
+    const auto [first, last] = FieldIndex::between(*candidates, bounds.lower, bounds.upper);
     if (!reversed) {
         for (auto it = first; it != last; ++it) {
-            if (!visit(it->second)) break;
+            if (!visit(it->doc)) break;
         }
     } else {
         for (auto it = last; it != first;) {
-            if (!visit((--it)->second)) break;
+            if (!visit((--it)->doc)) break;
         }
     }
 }

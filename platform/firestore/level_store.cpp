@@ -90,7 +90,7 @@ std::unique_ptr<LevelStore> LevelStore::open(const QString& folder) {
     return std::unique_ptr<LevelStore>(new LevelStore(std::unique_ptr<leveldb::DB>(db), folder));
 }
 
-void LevelStore::load(const std::function<void(QString path, std::string stored)>& visit,
+void LevelStore::load(const std::function<void(std::string_view path, std::string stored)>& visit,
                       const std::function<void(const Damaged&)>& damaged) const {
     leveldb::ReadOptions options;
     options.verify_checksums = true;
@@ -100,19 +100,20 @@ void LevelStore::load(const std::function<void(QString path, std::string stored)
     for (it->Seek(leveldb::Slice(kDocumentPrefix.data(), kDocumentPrefix.size())); it->Valid(); it->Next()) {
         const std::string_view key(it->key().data(), it->key().size());
         if (!key.starts_with(kDocumentPrefix)) break;
-        const QString path = QString::fromUtf8(key.data() + kDocumentPrefix.size(), qsizetype(key.size() - kDocumentPrefix.size()));
+        const std::string_view path = key.substr(kDocumentPrefix.size());
+        const auto pathText = [path] { return QString::fromUtf8(path.data(), qsizetype(path.size())); };
         const std::string_view value(it->value().data(), it->value().size());
         std::string stored;
         try {
             if (isLegacyEncoding(value)) {
-                stored = encodeDocument(decodeLegacyDocument(path, value));
+                stored = encodeDocument(decodeLegacyDocument(pathText(), value));
                 converted.emplace_back(key, stored);
             } else {
                 checkStoredDocument(path, value);
                 stored.assign(value);
             }
         } catch (const CloudError& e) {
-            damaged(Damaged{path, e.message()});
+            damaged(Damaged{pathText(), e.message()});
             continue;
         }
         visit(path, std::move(stored));

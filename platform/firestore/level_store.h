@@ -41,11 +41,11 @@ public:
         QString path;
         QString problem;
     };
-    // Every stored document in its checked binary form, in path order. A document that cannot be
+    // Every stored document in its checked binary form, in path order (the path in UTF-8). A document that cannot be
     // decoded, or lies beyond the cloud database's limits, is left out and reported to damaged.
     // Documents in the tagged JSON form of older stores are rewritten in the binary form, once.
     // Throws "data-loss" when leveldb cannot read the store itself.
-    void load(const std::function<void(QString path, std::string stored)>& visit,
+    void load(const std::function<void(std::string_view path, std::string stored)>& visit,
               const std::function<void(const Damaged&)>& damaged) const;
 
     // Writes the new state of each changed document (nullptr: deleted) as one atomic batch.
