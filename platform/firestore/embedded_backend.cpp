@@ -208,17 +208,30 @@ void EmbeddedBackend::scan(const QuerySpec& spec, const QueryMatcher& matcher, b
     if (groupings.empty()) {
         inOrder = ordering.empty();  // by id, as the collection is
         for (const auto& [id, doc] : coll.docs) {
-            if (!visit(doc)) break;
+            if (matcher.matches(*doc) && !visit(doc)) break;
         }
         return;
     }
     const FieldIndex::Group* candidates = nullptr;
+    const FieldFilter* grouping = nullptr;
     for (const FieldFilter* f : groupings) {
         const FieldIndex& index = indexOf(coll, spec.collectionPath, f ? f->field : QString(), orderField);
         const FieldIndex::Group* group = index.group(f ? f->value : Value());
         if (!group) return;  // nothing matches
-        if (!candidates || group->size() < candidates->size()) candidates = group;
+        if (!candidates || group->size() < candidates->size()) {
+            candidates = group;
+            grouping = f;
+        }
     }
+    // The index alone decides when the query filters only on its two fields and orders only by
+    // the second: its group holds the equality, its ordering value meets the ranges.
+    const bool covered =
+        std::all_of(spec.filters.begin(), spec.filters.end(),
+                    [&](const FieldFilter& f) { return &f == grouping || (isRange(f.op) && f.path == orderPath); }) &&
+        std::all_of(ordering.begin(), ordering.end(), [&](const Ordering& o) { return o.path == orderPath; });
+    const auto matches = [&](const FieldIndex::Item& item) {
+        return covered ? matcher.matchesRanges(orderPath, item.order) : matcher.matches(*item.doc);
+    };
 
     // The index's order is the result's when the result is ordered by its field alone (then by
     // id the same way), or, without any ordering, by id.
@@ -229,11 +242,12 @@ void EmbeddedBackend::scan(const QuerySpec& spec, const QueryMatcher& matcher, b
     const auto [first, last] = FieldIndex::between(*candidates, bounds.lower, bounds.upper);
     if (!reversed) {
         for (auto it = first; it != last; ++it) {
-            if (!visit(it->doc)) break;
+            if (matches(*it) && !visit(it->doc)) break;
         }
     } else {
         for (auto it = last; it != first;) {
-            if (!visit((--it)->doc)) break;
+            --it;
+            if (matches(*it) && !visit(it->doc)) break;
         }
     }
 }
@@ -245,7 +259,7 @@ std::vector<DocumentPtr> EmbeddedBackend::execute(const QuerySpec& spec, bool ap
     // Stops at the limit when the candidates come in the result's order.
     bool ordered = true;
     scan(spec, matcher, ordered, [&](const DocumentPtr& doc) {
-        if (matcher.matches(*doc)) result.push_back(doc);
+        result.push_back(doc);
         return !ordered || result.size() < limit;
     });
     if (!ordered) {
@@ -272,10 +286,7 @@ int64_t EmbeddedBackend::runCount(const QuerySpec& spec) {
     const int64_t limit = spec.limit.value_or(INT64_MAX);
     int64_t n = 0;
     bool ordered = true;
-    scan(spec, matcher, ordered, [&](const DocumentPtr& doc) {
-        if (matcher.matches(*doc)) ++n;
-        return n < limit;
-    });
+    scan(spec, matcher, ordered, [&](const DocumentPtr&) { return ++n < limit; });
     recordRead(spec.collectionPath);
     return n;
 }

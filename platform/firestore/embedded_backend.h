@@ -71,8 +71,9 @@ private:
 
     DocumentPtr find(const QString& path) const;
     FieldIndex& indexOf(Collection& coll, const QString& collectionPath, const QString& groupField, const QString& orderField);
-    // Visits the query's candidates (every match among others) until visit says enough;
-    // inOrder, set before the first visit, says whether they come in the result's order.
+    // Visits the query's matches until visit says enough; inOrder, set before the first visit,
+    // says whether they come in the result's order. A match that its index proves is not
+    // decoded for it.
     void scan(const QuerySpec& spec, const QueryMatcher& matcher, bool& inOrder, const Visit& visit);
     std::vector<DocumentPtr> execute(const QuerySpec& spec, bool applyLimit);
     void throwIfFailing(const std::vector<QString>& paths);

@@ -62,6 +62,11 @@ bool QueryMatcher::matches(const Document& doc) const {
     return true;
 }
 
+bool QueryMatcher::matchesRanges(const QStringList& path, const Value& value) const {
+    return std::all_of(m_filters.begin(), m_filters.end(),
+                       [&](const FieldFilter& f) { return !isRange(f.op) || f.path != path || filterMatches(f, value); });
+}
+
 bool QueryMatcher::less(const Document& a, const Document& b) const {
     static const Value none;
     for (const Ordering& o : m_order) {

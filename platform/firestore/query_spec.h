@@ -43,6 +43,8 @@ public:
     explicit QueryMatcher(const QuerySpec& spec);
 
     bool matches(const Document& doc) const;
+    // Whether value passes every range filter on the field at path (an index's ordering value).
+    bool matchesRanges(const QStringList& path, const Value& value) const;
     // Strict weak order of matching documents in the query's result (a missing field orders as
     // null, for documents that another party declared matching).
     bool less(const Document& a, const Document& b) const;
