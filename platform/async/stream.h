@@ -123,6 +123,16 @@ public:
         });
     }
 
+    // The stream that make() gives, made anew for each subscriber: for work that keeps state of
+    // its own per subscription.
+    static Stream deferred(std::function<Stream()> make) {
+        return Stream([make = std::move(make)](Emitter<T> out) -> std::function<void()> {
+            auto sub = std::make_shared<Subscription>(
+                make().subscribe([out](const T& v) { out.data(v); }, [out](const CloudError& e) { out.error(e); }));
+            return [sub] { sub->cancel(); };
+        });
+    }
+
     // One value, delivered from the event loop after subscribe() has returned.
     static Stream just(T value) {
         return Stream([value = std::move(value)](Emitter<T> out) -> std::function<void()> {

@@ -29,7 +29,8 @@ QDateTime appointmentWallClock(QDate date, QTime time);
 QDateTime appointmentDayStart(QDate date);
 
 // One booking, a document of `appointments`. The client's name, phone and management token live
-// in the private sub-document `private/contact` and are joined in with copyWith().
+// in the private sub-document `private/contact` and are joined in with copyWith(). Copies share
+// their fields, so that lists of thousands of bookings copy and compare quickly.
 class AppointmentModel {
 public:
     struct Fields {

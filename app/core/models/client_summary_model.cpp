@@ -27,11 +27,16 @@ ClientSummaryModel ClientSummaryModel::fromFirestore(const QString& id, const fi
     });
 }
 
+ClientSummaryModel::ClientSummaryModel() {
+    static const auto none = std::make_shared<const Fields>();
+    m = none;
+}
+
 QString ClientSummaryModel::favoriteService() const {
     QString favorite = QStringLiteral("—");
     int highest = 0;
     // Strictly greater: among equal counts the first one met stays.
-    for (auto it = m.servicesCount.cbegin(); it != m.servicesCount.cend(); ++it) {
+    for (auto it = m->servicesCount.cbegin(); it != m->servicesCount.cend(); ++it) {
         if (it.value() > highest) {
             highest = it.value();
             favorite = it.key();

@@ -6,6 +6,7 @@
 
 #include <QMap>
 #include <QString>
+#include <memory>
 
 namespace ClientType {
 inline constexpr QLatin1StringView registered{"registered"};  // has an account in the mobile app
@@ -30,8 +31,8 @@ public:
         bool operator==(const Fields&) const = default;
     };
 
-    ClientSummaryModel() = default;
-    explicit ClientSummaryModel(Fields fields) : m(std::move(fields)) {}
+    ClientSummaryModel();
+    explicit ClientSummaryModel(Fields fields) : m(std::make_shared<const Fields>(std::move(fields))) {}
 
     // Also checks the types of clientId, clientEmail, phoneNormalized and migratedFromWalkIn,
     // which it does not keep. A count of `servicesCount` must be an integer; a null one reads 0.
@@ -40,24 +41,24 @@ public:
         return fromFirestore(doc.id(), doc.data());
     }
 
-    const QString& id() const { return m.id; }
-    const QString& type() const { return m.type; }
-    const QString& clientName() const { return m.clientName; }
-    const QString& clientPhone() const { return m.clientPhone; }
-    const QDateTime& firstVisit() const { return m.firstVisit.dateTime; }
-    const QDateTime& lastVisit() const { return m.lastVisit.dateTime; }
-    int visitCount() const { return m.visitCount; }
-    double totalSpent() const { return m.totalSpent; }
-    const QMap<QString, int>& servicesCount() const { return m.servicesCount; }
+    const QString& id() const { return m->id; }
+    const QString& type() const { return m->type; }
+    const QString& clientName() const { return m->clientName; }
+    const QString& clientPhone() const { return m->clientPhone; }
+    const QDateTime& firstVisit() const { return m->firstVisit.dateTime; }
+    const QDateTime& lastVisit() const { return m->lastVisit.dateTime; }
+    int visitCount() const { return m->visitCount; }
+    double totalSpent() const { return m->totalSpent; }
+    const QMap<QString, int>& servicesCount() const { return m->servicesCount; }
 
     // Only the exact type "walk-in"; every other value is a client of the mobile app.
-    bool isWalkIn() const { return m.type == ClientType::walkIn; }
+    bool isWalkIn() const { return m->type == ClientType::walkIn; }
     // The service with the highest count above 0, the first in the map's order among equals;
     // "—" when no count is above 0.
     QString favoriteService() const;
 
-    bool operator==(const ClientSummaryModel&) const = default;
+    bool operator==(const ClientSummaryModel& o) const { return m == o.m || *m == *o.m; }
 
 private:
-    Fields m;
+    std::shared_ptr<const Fields> m;  // shared by copies: lists of thousands copy quickly
 };

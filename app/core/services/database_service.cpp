@@ -1,6 +1,7 @@
 #include "app/core/services/database_service.h"
 
 #include "app/core/models/field_reader.h"
+#include "app/core/services/live_appointments.h"
 
 #include <QHash>
 #include <algorithm>
@@ -40,18 +41,9 @@ struct SharedUserRead {
     };
 };
 
-struct CachedContact {
-    std::optional<QString> name;
-    std::optional<QString> phone;
-};
-
-// Both caches belong to the class: every DatabaseService of the process shares them.
+// The cache belongs to the class: every DatabaseService of the process shares it.
 QHash<QString, std::shared_ptr<SharedUserRead>>& userDataCache() {
     static QHash<QString, std::shared_ptr<SharedUserRead>> cache;
-    return cache;
-}
-QHash<QString, CachedContact>& apptPiiCache() {
-    static QHash<QString, CachedContact> cache;
     return cache;
 }
 
@@ -87,19 +79,11 @@ async::Stream<std::optional<SalonModel>> DatabaseService::getOwnerSalon(const QS
 }
 
 async::Stream<QList<TeamMemberModel>> DatabaseService::getTeamMembers(const QString& salonId) const {
-    return m_db->collection(QStringLiteral("salons"))
-        .doc(salonId)
-        .collection(QStringLiteral("teamMembers"))
-        .snapshots()
-        .map([](const firestore::QuerySnapshot& s) {
-            QList<TeamMemberModel> members;
-            for (const auto& doc : s.docs()) members.append(TeamMemberModel::fromFirestore(doc));
-            std::stable_sort(members.begin(), members.end(),
-                             [](const TeamMemberModel& a, const TeamMemberModel& b) {
-                                 return a.name() < b.name();  // UTF-16 code units
-                             });
-            return members;
-        });
+    const firestore::Query members = m_db->collection(QStringLiteral("salons")).doc(salonId).collection(QStringLiteral("teamMembers"));
+    return liveRecords(members, RowOrder<TeamMemberModel>::by([](const TeamMemberModel& a, const TeamMemberModel& b) {
+                           if (a.name() != b.name()) return a.name() < b.name();  // UTF-16 code units
+                           return firestore::compareStrings(a.id(), b.id()) < 0;
+                       }));
 }
 
 QCoro::Task<> DatabaseService::updateSalonField(const QString& salonId, const QString& key,
@@ -141,62 +125,24 @@ QCoro::Task<> DatabaseService::dismissSetupTask(QString salonId, SetupTaskKey ke
 
 // --- Appointments ---
 
+async::Stream<LiveList<AppointmentModel>> DatabaseService::followSalonAppointmentsForRange(
+    const QString& salonId, const QDateTime& start, const QDateTime& end) const {
+    const firestore::Query query = m_db->collection(QStringLiteral("appointments"))
+                                       .where(QStringLiteral("salonId"), Op::Equal, salonId)
+                                       .where(QStringLiteral("dateTime"), Op::GreaterOrEqual, Timestamp::fromDateTime(start))
+                                       .where(QStringLiteral("dateTime"), Op::Less, Timestamp::fromDateTime(end));
+    Firestore* db = m_db;
+    return async::Stream<LiveList<AppointmentModel>>::deferred([query, db] {
+        auto live = std::make_shared<LiveAppointments>(*db);
+        return query.snapshots().asyncMap([live](const firestore::QuerySnapshot& s) { return live->next(s); });
+    });
+}
+
 async::Stream<QList<AppointmentModel>> DatabaseService::streamSalonAppointmentsForRange(
     const QString& salonId, const QDateTime& start, const QDateTime& end) const {
-    const DatabaseService self = *this;
-    return m_db->collection(QStringLiteral("appointments"))
-        .where(QStringLiteral("salonId"), Op::Equal, salonId)
-        .where(QStringLiteral("dateTime"), Op::GreaterOrEqual, Timestamp::fromDateTime(start))
-        .where(QStringLiteral("dateTime"), Op::Less, Timestamp::fromDateTime(end))
-        .snapshots()
-        .asyncMap([self](const firestore::QuerySnapshot& s) { return self.enrichWithPrivate(s); });
-}
-
-QCoro::Task<QList<AppointmentModel>> DatabaseService::enrichWithPrivate(
-    firestore::QuerySnapshot snapshot) const {
-    // Every record is built first, so that one bad document fails the result before any read.
-    QList<AppointmentModel> records;
-    for (const auto& doc : snapshot.docs()) records.append(AppointmentModel::fromFirestore(doc));
-    // The contacts are read concurrently: each task starts at once and is awaited in turn.
-    std::vector<QCoro::Task<AppointmentModel>> reads;
-    reads.reserve(records.size());
-    for (const AppointmentModel& a : records) reads.push_back(enrichOne(a));
-    QList<AppointmentModel> enriched;
-    for (auto& read : reads) enriched.append(co_await std::move(read));
-    std::stable_sort(enriched.begin(), enriched.end(),
-                     [](const AppointmentModel& a, const AppointmentModel& b) {
-                         return a.dateTime() > b.dateTime();
-                     });
-    co_return enriched;
-}
-
-QCoro::Task<AppointmentModel> DatabaseService::enrichOne(AppointmentModel appointment) const {
-    if (appointment.clientName() || appointment.clientPhone()) co_return appointment;
-    const QString clientId = appointment.clientId();
-    const bool registered = isUserId(clientId);
-    if (registered) {
-        const auto cached = apptPiiCache().constFind(clientId);
-        if (cached != apptPiiCache().constEnd())
-            co_return appointment.copyWith(cached->name, cached->phone);
-    }
-    try {
-        QCoro::Task<firestore::DocumentSnapshot> reading = m_db->collection(QStringLiteral("appointments"))
-                                                               .doc(appointment.id())
-                                                               .collection(QStringLiteral("private"))
-                                                               .doc(QStringLiteral("contact"))
-                                                               .get();
-        const firestore::DocumentSnapshot contact = co_await std::move(reading);
-        if (!contact.exists()) co_return appointment;
-        const FieldReader reader(contact.data(), QStringLiteral("contact"));
-        const auto name = reader.optionalText(QStringLiteral("clientName"));
-        const auto phone = reader.optionalText(QStringLiteral("clientPhone"));
-        const auto token = reader.optionalText(QStringLiteral("managementToken"));
-        if (registered) apptPiiCache().insert(clientId, CachedContact{name, phone});
-        co_return appointment.copyWith(name, phone, token);
-    } catch (const std::exception&) {
-        // A contact that cannot be read leaves the appointment without details; the list goes on.
-        co_return appointment;
-    }
+    return followSalonAppointmentsForRange(salonId, start, end).map([](const LiveList<AppointmentModel>& l) {
+        return l.records;
+    });
 }
 
 QCoro::Task<QList<AppointmentModel>> DatabaseService::getSalonAppointmentsForDate(
@@ -306,5 +252,5 @@ QCoro::Task<std::optional<Map>> DatabaseService::getCachedUserData(const QString
 
 void DatabaseService::clearUserCache() {
     userDataCache().clear();
-    apptPiiCache().clear();
+    LiveAppointments::forgetContacts();
 }

@@ -12,6 +12,7 @@
 #include "app/core/models/salon_model.h"
 #include "app/core/models/setup_task.h"
 #include "app/core/models/team_member_model.h"
+#include "app/core/services/record_lists.h"
 #include "platform/async/stream.h"
 #include "platform/firestore/firestore.h"
 
@@ -23,7 +24,12 @@
 
 // Reads and writes of the salon's documents. Live lists are streams that deliver a new value
 // whenever the matching documents change; one-shot operations are tasks. Any view may create its
-// own: all instances share the two caches of clients' details.
+// own: all instances share the caches of clients' details.
+//
+// A live list follows its query's changes: each subscription keeps its records and reads each
+// added or changed document into its record once, so that a change of one document costs a
+// change of one row. The follow...() forms deliver, with each list, the changes that made it from
+// the previous one (LiveList), for list models that apply changes instead of whole lists.
 class DatabaseService {
 public:
     // Over the application's document database client.
@@ -80,10 +86,14 @@ public:
 
     // --- Appointments ---
     // The appointments from start (included) to end (excluded), joined with their private
-    // contact, latest first.
+    // contact, latest first (equal times in no particular order). Each appointment's contact is
+    // read once (LiveAppointments).
     async::Stream<QList<AppointmentModel>> streamSalonAppointmentsForRange(const QString& salonId,
                                                                           const QDateTime& start,
                                                                           const QDateTime& end) const;
+    async::Stream<LiveList<AppointmentModel>> followSalonAppointmentsForRange(const QString& salonId,
+                                                                             const QDateTime& start,
+                                                                             const QDateTime& end) const;
     // The appointments of date's own calendar day (UTC midnight to UTC midnight, the time base
     // of appointment times), earliest first, without the cancelled ones and without contacts.
     QCoro::Task<QList<AppointmentModel>> getSalonAppointmentsForDate(const QString& salonId,
@@ -105,13 +115,15 @@ public:
     // The client's WhatsApp number, else phone, trimmed; none for a walk-in, an unknown user or
     // blank numbers.
     QCoro::Task<std::optional<QString>> getClientPhone(const QString& clientId) const;
-    // Empties both caches of clients' details. Called at sign-out, so that details read under
+    // Empties the caches of clients' details. Called at sign-out, so that details read under
     // one account are never shown to the next one.
     static void clearUserCache();
     // The salon's client summaries, latest `lastVisit` first; with since, only those whose last
     // visit is at or after it. A summary without `lastVisit` is never listed.
     async::Stream<QList<ClientSummaryModel>> streamClientSummaries(const QString& salonId,
                                                                    const std::optional<QDateTime>& since) const;
+    async::Stream<LiveList<ClientSummaryModel>> followClientSummaries(const QString& salonId,
+                                                                      const std::optional<QDateTime>& since) const;
     // The salon's pending review rewards, newest `createdAt` first.
     async::Stream<QList<ReviewRewardModel>> getPendingReviewRewards(const QString& salonId) const;
 
@@ -180,8 +192,6 @@ public:
 
 private:
     QCoro::Task<std::optional<firestore::Map>> getCachedUserData(const QString& clientId) const;
-    QCoro::Task<QList<AppointmentModel>> enrichWithPrivate(firestore::QuerySnapshot snapshot) const;
-    QCoro::Task<AppointmentModel> enrichOne(AppointmentModel appointment) const;
     firestore::Query completedInMonth(const QString& salonId, int year, int month) const;
 
     firestore::Firestore* m_db;

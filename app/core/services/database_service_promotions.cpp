@@ -17,10 +17,8 @@ const QString kCharges = QStringLiteral("charges");
 // --- Promotions ---
 
 async::Stream<QList<PromotionModel>> DatabaseService::getPromotions(const QString& salonId) const {
-    return m_db->collection(kPromotions)
-        .where(QStringLiteral("salonId"), Op::Equal, salonId)
-        .snapshots()
-        .map([](const firestore::QuerySnapshot& s) { return newestFirst(recordsOf<PromotionModel>(s)); });
+    return liveRecords(m_db->collection(kPromotions).where(QStringLiteral("salonId"), Op::Equal, salonId),
+                       newestFirst<PromotionModel>());
 }
 
 QCoro::Task<> DatabaseService::addPromotion(PromotionModel promotion) const {
@@ -62,12 +60,11 @@ QCoro::Task<> DatabaseService::updateGoogleReviewReward(QString salonId, Map rew
 // --- Charges ---
 
 async::Stream<QList<ChargeModel>> DatabaseService::getCharges(const QString& salonId, int month, int year) const {
-    return m_db->collection(kCharges)
-        .where(QStringLiteral("salonId"), Op::Equal, salonId)
-        .where(QStringLiteral("month"), Op::Equal, month)
-        .where(QStringLiteral("year"), Op::Equal, year)
-        .snapshots()
-        .map([](const firestore::QuerySnapshot& s) { return newestFirst(recordsOf<ChargeModel>(s)); });
+    return liveRecords(m_db->collection(kCharges)
+                           .where(QStringLiteral("salonId"), Op::Equal, salonId)
+                           .where(QStringLiteral("month"), Op::Equal, month)
+                           .where(QStringLiteral("year"), Op::Equal, year),
+                       newestFirst<ChargeModel>());
 }
 
 QCoro::Task<> DatabaseService::addCharge(ChargeModel charge) const {

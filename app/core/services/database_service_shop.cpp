@@ -94,10 +94,8 @@ void applyStockChanges(Transaction& tx, const StockChanges& changes) {
 // --- Products ---
 
 async::Stream<QList<ProductModel>> DatabaseService::getProducts(const QString& salonId) const {
-    return m_db->collection(kProducts)
-        .where(QStringLiteral("salonId"), Op::Equal, salonId)
-        .snapshots()
-        .map([](const firestore::QuerySnapshot& s) { return newestFirst(recordsOf<ProductModel>(s)); });
+    return liveRecords(m_db->collection(kProducts).where(QStringLiteral("salonId"), Op::Equal, salonId),
+                       newestFirst<ProductModel>());
 }
 
 QCoro::Task<QString> DatabaseService::addProduct(ProductModel product) const {
@@ -117,16 +115,12 @@ QCoro::Task<> DatabaseService::deleteProduct(QString productId) const {
 // --- Stock items ---
 
 async::Stream<QList<InventoryModel>> DatabaseService::getInventory(const QString& salonId) const {
-    return m_db->collection(kInventory)
-        .where(QStringLiteral("salonId"), Op::Equal, salonId)
-        .snapshots()
-        .map([](const firestore::QuerySnapshot& s) {
-            QList<InventoryModel> items = recordsOf<InventoryModel>(s);
-            // By character code: capitals first, accented letters after both.
-            std::stable_sort(items.begin(), items.end(),
-                             [](const InventoryModel& a, const InventoryModel& b) { return a.name() < b.name(); });
-            return items;
-        });
+    // By character code: capitals first, accented letters after both.
+    return liveRecords(m_db->collection(kInventory).where(QStringLiteral("salonId"), Op::Equal, salonId),
+                       RowOrder<InventoryModel>::by([](const InventoryModel& a, const InventoryModel& b) {
+                           if (a.name() != b.name()) return a.name() < b.name();
+                           return firestore::compareStrings(a.id(), b.id()) < 0;
+                       }));
 }
 
 QCoro::Task<> DatabaseService::addInventoryItem(InventoryModel item) const {
@@ -144,8 +138,7 @@ async::Stream<QList<OrderModel>> DatabaseService::getSalonOrders(const QString& 
                                                                  const std::optional<QDateTime>& cutoff) const {
     firestore::Query query = m_db->collection(kOrders).where(QStringLiteral("salonId"), Op::Equal, salonId);
     if (cutoff) query = query.where(QStringLiteral("createdAt"), Op::GreaterOrEqual, Timestamp::fromDateTime(*cutoff));
-    return query.snapshots().map(
-        [](const firestore::QuerySnapshot& s) { return newestFirst(recordsOf<OrderModel>(s)); });
+    return liveRecords(query, newestFirst<OrderModel>());
 }
 
 // The transactions capture the database client, not the service, which may be gone before they end.

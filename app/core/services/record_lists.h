@@ -1,13 +1,17 @@
 #pragma once
 
+#include "platform/async/cloud_error.h"
+#include "platform/async/stream.h"
+#include "platform/firestore/references.h"
 #include "platform/firestore/snapshots.h"
 
+#include <QHash>
 #include <QList>
 #include <algorithm>
+#include <functional>
+#include <optional>
 
-// The records of a live query's result. The queries carry no ordering, so each list is sorted in
-// memory after every result; a document its record cannot read fails the whole result.
-
+// The records of a query's result, read once from a one-shot read.
 template <class Record>
 QList<Record> recordsOf(const firestore::QuerySnapshot& snapshot) {
     QList<Record> records;
@@ -16,10 +20,186 @@ QList<Record> recordsOf(const firestore::QuerySnapshot& snapshot) {
     return records;
 }
 
-// Latest `createdAt` first; equal times keep the query's order.
+// One step from a live list to its next value, as a list model applies it: a row removed at
+// `from`, a row inserted at `to`, or a row given a new value and moved from `from` to `to` (the
+// same row when they are equal; `to` counts the rows without the one that moves). An inserted or
+// replaced row comes with its record.
+enum class ListChangeKind { Remove, Insert, Replace };
+
 template <class Record>
-QList<Record> newestFirst(QList<Record> records) {
-    std::stable_sort(records.begin(), records.end(),
-                     [](const Record& a, const Record& b) { return a.createdAt() > b.createdAt(); });
-    return records;
+struct ListChange {
+    ListChangeKind kind;
+    qsizetype from = -1;
+    qsizetype to = -1;
+    Record record;  // the new record; the removed one for a removal
+    bool operator==(const ListChange&) const = default;
+};
+
+// A live list and how it came from the value delivered before it: the changes, applied in order,
+// turn the previous records into these. A whole list (`reset`) starts a subscription and follows
+// a failed result.
+template <class Record>
+struct LiveList {
+    QList<Record> records;
+    QList<ListChange<Record>> changes;
+    bool reset = true;
+    bool operator==(const LiveList&) const = default;
+};
+
+// The order of a live list's rows: the query's, its reverse, or an order of the records, which
+// must be strict (ties broken by document id, as the query breaks them).
+template <class Record>
+struct RowOrder {
+    enum class Kind { Query, ReversedQuery, Records };
+    Kind kind = Kind::Query;
+    std::function<bool(const Record&, const Record&)> less;
+
+    static RowOrder query() { return {Kind::Query, {}}; }
+    static RowOrder reversedQuery() { return {Kind::ReversedQuery, {}}; }
+    static RowOrder by(std::function<bool(const Record&, const Record&)> less) { return {Kind::Records, std::move(less)}; }
+};
+
+// Latest `createdAt` first; equal times in the order of their ids, as the queries give them.
+template <class Record>
+RowOrder<Record> newestFirst() {
+    return RowOrder<Record>::by([](const Record& a, const Record& b) {
+        if (a.createdAt() != b.createdAt()) return a.createdAt() > b.createdAt();
+        return firestore::compareStrings(a.id(), b.id()) < 0;
+    });
+}
+
+// The records of one live query for one subscriber, kept from result to result: each result's
+// changes are applied to the rows, and each added or modified document is read into its record
+// once. A document that its record cannot read fails every result until it is changed or removed.
+template <class Record>
+class LiveRecords {
+public:
+    using Read = std::function<Record(const firestore::DocumentSnapshot&)>;
+
+    explicit LiveRecords(RowOrder<Record> order, Read read = [](const firestore::DocumentSnapshot& d) {
+        return Record::fromFirestore(d);
+    })
+        : m_order(std::move(order)), m_read(std::move(read)) {}
+
+    void apply(const firestore::QuerySnapshot& snapshot) {
+        m_changes.clear();
+        for (const firestore::DocumentChange& c : snapshot.docChanges()) {
+            switch (c.type()) {
+            case firestore::ChangeType::Removed:
+                if (auto removed = remove(c.doc().id(), c.oldIndex())) {
+                    m_changes.append({ListChangeKind::Remove, removed->first, -1, removed->second});
+                }
+                break;
+            case firestore::ChangeType::Added: insert(c.doc(), c.newIndex(), std::nullopt); break;
+            case firestore::ChangeType::Modified: insert(c.doc(), c.newIndex(), remove(c.doc().id(), c.oldIndex())); break;
+            }
+        }
+    }
+
+    // Gives the records read since in place of the rows with their ids (details joined in after
+    // the result was applied). Their place in the order must not change.
+    void replace(const QHash<QString, Record>& byId) {
+        if (byId.isEmpty()) return;
+        for (QList<Record>* list : {&m_inQueryOrder, &m_rows}) {
+            for (Record& r : *list) {
+                if (const auto it = byId.constFind(r.id()); it != byId.constEnd()) r = *it;
+            }
+        }
+        for (ListChange<Record>& c : m_changes) {
+            if (const auto it = byId.constFind(c.record.id()); it != byId.constEnd() && c.kind != ListChangeKind::Remove) c.record = *it;
+        }
+    }
+
+    // The list to deliver; throws the failure of a document that cannot be read.
+    LiveList<Record> take() {
+        if (!m_unreadable.isEmpty()) {
+            m_reset = true;
+            throw *m_unreadable.constBegin();
+        }
+        LiveList<Record> out{rows(), m_reset ? QList<ListChange<Record>>{} : m_changes, m_reset};
+        m_reset = false;
+        return out;
+    }
+
+private:
+    using Kind = typename RowOrder<Record>::Kind;
+
+    const QList<Record>& rows() const { return m_order.kind == Kind::Query ? m_inQueryOrder : m_rows; }
+    bool readable(const QString& id) const { return !m_unreadable.contains(id); }
+    qsizetype placeAmongRows(const Record& r) const {
+        return std::lower_bound(m_rows.begin(), m_rows.end(), r, m_order.less) - m_rows.begin();
+    }
+
+    // Takes the document out of the rows; its row and record, when it had one.
+    std::optional<std::pair<qsizetype, Record>> remove(const QString& id, qsizetype queryIndex) {
+        const Record old = m_inQueryOrder.takeAt(queryIndex);
+        std::optional<qsizetype> row;
+        if (m_order.kind == Kind::Query) {
+            row = queryIndex;
+        } else if (m_order.kind == Kind::ReversedQuery) {
+            row = m_rows.size() - 1 - queryIndex;
+            m_rows.removeAt(*row);
+        } else if (readable(id)) {
+            row = placeAmongRows(old);
+            m_rows.removeAt(*row);
+        }
+        const bool hadRow = row && readable(id);
+        m_unreadable.remove(id);
+        if (!row) return std::nullopt;
+        return std::pair(*row, hadRow ? old : Record());
+    }
+
+    // Puts the document's new record in; from: the row it left, for a modified document.
+    void insert(const firestore::DocumentSnapshot& doc, qsizetype queryIndex, std::optional<std::pair<qsizetype, Record>> from) {
+        Record record;
+        try {
+            record = m_read(doc);
+        } catch (const std::exception& e) {
+            m_unreadable.insert(doc.id(), async::asCloudError(e));
+        }
+        m_inQueryOrder.insert(queryIndex, record);
+        std::optional<qsizetype> row;
+        if (m_order.kind == Kind::Query) {
+            row = queryIndex;
+        } else if (m_order.kind == Kind::ReversedQuery) {
+            row = m_rows.size() - queryIndex;
+            m_rows.insert(*row, record);
+        } else if (readable(doc.id())) {
+            row = placeAmongRows(record);
+            m_rows.insert(*row, record);
+        }
+        if (from && row) {
+            m_changes.append({ListChangeKind::Replace, from->first, *row, record});
+        } else if (from) {
+            m_changes.append({ListChangeKind::Remove, from->first, -1, from->second});
+        } else if (row) {
+            m_changes.append({ListChangeKind::Insert, -1, *row, record});
+        }
+    }
+
+    RowOrder<Record> m_order;
+    Read m_read;
+    QList<Record> m_inQueryOrder;  // one per document of the result, a blank one for each unreadable
+    QList<Record> m_rows;          // the rows, unless they are m_inQueryOrder
+    QHash<QString, async::CloudError> m_unreadable;
+    QList<ListChange<Record>> m_changes;  // of the last result
+    bool m_reset = true;
+};
+
+// A live query's records, followed by one LiveRecords per subscriber.
+template <class Record>
+async::Stream<LiveList<Record>> followRecords(const firestore::Query& query, RowOrder<Record> order) {
+    return async::Stream<LiveList<Record>>::deferred([query, order] {
+        auto live = std::make_shared<LiveRecords<Record>>(order);
+        return query.snapshots().map([live](const firestore::QuerySnapshot& s) {
+            live->apply(s);
+            return live->take();
+        });
+    });
+}
+
+// The records alone, for the providers and screens that show whole lists.
+template <class Record>
+async::Stream<QList<Record>> liveRecords(const firestore::Query& query, RowOrder<Record> order) {
+    return followRecords(query, std::move(order)).map([](const LiveList<Record>& l) { return l.records; });
 }

@@ -56,7 +56,7 @@ protected:
     }
 };
 
-TEST_F(EnrichmentTest, JoinsContactsOncePerRegisteredClientAndAfreshForWalkIns) {
+TEST_F(EnrichmentTest, ContactsAreReadOncePerAppointmentThroughChanges) {
     putAppointment("a1", {{"clientId", "u1"}, {"dateTime", utc(2026, 3, 7, 9)}});
     putContact("a1", {{"clientName", "Alice"}, {"clientPhone", "+212600"}, {"managementToken", "t1"}});
     putAppointment("a2", {{"clientId", "u1"}, {"dateTime", utc(2026, 3, 9, 9)}});
@@ -71,7 +71,7 @@ TEST_F(EnrichmentTest, JoinsContactsOncePerRegisteredClientAndAfreshForWalkIns) 
     probe.waitFor(1);
     const auto first = probe.value();
     EXPECT_EQ(ids(first), QStringList({"a2", "p1", "w1", "a1"})) << "latest first";
-    // Read concurrently, each shows its own contact; the one that finished last is cached.
+    // Read together, each shows its own contact.
     EXPECT_EQ(byId(first, "a1").clientName(), QString("Alice"));
     EXPECT_EQ(byId(first, "a1").managementToken(), QString("t1"));
     EXPECT_EQ(byId(first, "a2").clientName(), QString("Alicia"));
@@ -80,20 +80,48 @@ TEST_F(EnrichmentTest, JoinsContactsOncePerRegisteredClientAndAfreshForWalkIns) 
     EXPECT_EQ(byId(first, "p1").clientName(), QString("Public"));
     EXPECT_EQ(reads("appointments/p1/private/contact"), 0) << "a public name needs no read";
 
-    // A new result: the registered client comes from the cache, the walk-in is read again.
-    putAppointment("x", {{"dateTime", utc(2026, 3, 20)}});
+    EXPECT_EQ(reads("appointments/a1/private/contact"), 1);
+    EXPECT_EQ(reads("appointments/w1/private/contact"), 1);
+
+    // Status changes read nothing: each appointment keeps the contact read for it, walk-ins too.
+    runTask(m_service.updateAppointmentStatus("a1", "completed"));
+    runTask(m_service.updateAppointmentStatus("w1", "cancelled"));
     probe.waitFor(2);
-    const auto second = probe.value();
-    EXPECT_EQ(reads("appointments/a1/private/contact") + reads("appointments/a2/private/contact"), 2);
-    EXPECT_EQ(reads("appointments/w1/private/contact"), 2);
-    // Now both appointments of u1 show the one cached pair, with name and phone only: never
-    // another appointment's token.
-    EXPECT_EQ(byId(second, "a1").clientName(), byId(second, "a2").clientName());
-    EXPECT_EQ(byId(second, "a1").clientPhone(), byId(second, "a2").clientPhone());
-    EXPECT_TRUE(byId(second, "a1").clientName() == QString("Alice") ||
-                byId(second, "a1").clientName() == QString("Alicia"));
-    EXPECT_EQ(byId(second, "a1").managementToken(), std::nullopt);
-    EXPECT_EQ(byId(second, "w1").managementToken(), QString("tw"));
+    const auto changed = probe.value();
+    EXPECT_EQ(byId(changed, "a1").status(), QString("completed"));
+    EXPECT_EQ(byId(changed, "a1").clientName(), QString("Alice"));
+    EXPECT_EQ(byId(changed, "a1").managementToken(), QString("t1"));
+    EXPECT_EQ(byId(changed, "w1").status(), QString("cancelled"));
+    EXPECT_EQ(byId(changed, "w1").managementToken(), QString("tw"));
+    EXPECT_EQ(byId(changed, "a2").clientName(), QString("Alicia"));
+    // An appointment without a contact reads only its own again when it changes.
+    putAppointment("x", {{"dateTime", utc(2026, 3, 20)}});
+    probe.waitFor(3);
+    runTask(m_service.updateAppointmentStatus("x", "completed"));
+    probe.waitFor(4);
+    for (const QString id : {"a1", "a2", "w1"}) EXPECT_EQ(reads("appointments/" + id + "/private/contact"), 1) << id.toStdString();
+    EXPECT_EQ(reads("appointments/x/private/contact"), 2);
+
+    // A new booking of a client already read shows that client's name and phone without a read,
+    // never another booking's token; a new walk-in reads its own contact.
+    putAppointment("a3", {{"clientId", "u1"}, {"dateTime", utc(2026, 3, 10, 9)}});
+    putContact("a3", {{"clientName", "Never read"}, {"managementToken", "t3"}});
+    AppointmentModel::Fields walkIn;
+    walkIn.id = "w2";
+    walkIn.salonId = "s1";
+    walkIn.clientId = "walk-in";
+    walkIn.clientName = "Walk 2";
+    walkIn.dateTime = QDateTime(QDate(2026, 3, 11), QTime(9, 0), Qt::UTC);
+    walkIn.createdAt = QDateTime(QDate(2026, 3, 1), QTime(0, 0), Qt::UTC);
+    runTask(m_service.createAppointment(AppointmentModel(walkIn)));  // with its contact, together
+    probe.waitFor(6);
+    const auto later = probe.value();
+    EXPECT_EQ(reads("appointments/a3/private/contact"), 0);
+    EXPECT_TRUE(byId(later, "a3").clientName() == QString("Alice") || byId(later, "a3").clientName() == QString("Alicia"));
+    EXPECT_EQ(byId(later, "a3").managementToken(), std::nullopt);
+    EXPECT_EQ(byId(later, "w2").clientName(), QString("Walk 2"));
+    EXPECT_EQ(reads("appointments/w2/private/contact"), 1);
+    EXPECT_EQ(ids(later), QStringList({"x", "w2", "a3", "a2", "p1", "w1", "a1"}));
 }
 
 TEST_F(EnrichmentTest, SignOutEmptiesTheContactCache) {
@@ -135,6 +163,8 @@ TEST_F(EnrichmentTest, FailedOrWronglyTypedContactsLeaveTheAppointmentBare) {
     putAppointment("a2", {{"clientId", "walk-in"}, {"dateTime", utc(2026, 3, 8, 9)}});
     putContact("a2", {{"clientName", 42}});
     putAppointment("a3", {{"clientId", ""}, {"dateTime", utc(2026, 3, 9, 9)}});  // no contact at all
+    // Refused for good: the read of all the contacts together, then the read of that one alone.
+    backend().failNext("appointments/a1/private", "permission-denied");
     backend().failNext("appointments/a1/private", "permission-denied");
     StreamProbe probe(march());
     probe.waitFor(1);

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "app/core/models/appointment_model.h"
+#include "app/core/services/record_lists.h"
+#include "platform/firestore/firestore.h"
+
+#include <QHash>
+#include <qcoro/qcorotask.h>
+
+// The appointments of one live query for one subscriber, latest first, each with its client's
+// contact details. An appointment's private contact is read once, when the appointment first
+// appears, together with the other contacts of that result in one read; a later change of the
+// appointment reuses it (and reads it again only when it was missing). An appointment that carries
+// its client's name or phone needs none; one of a registered client whose details were read for
+// another of their appointments takes those, without a read. A contact that cannot be read leaves
+// its appointment without details.
+class LiveAppointments {
+public:
+    explicit LiveAppointments(firestore::Firestore& db);
+    LiveAppointments(const LiveAppointments&) = delete;
+    LiveAppointments& operator=(const LiveAppointments&) = delete;
+
+    // Applies one result of the query and joins the contacts it needs.
+    QCoro::Task<LiveList<AppointmentModel>> next(firestore::QuerySnapshot snapshot);
+
+    // Forgets every contact read, so that details read under one account are never shown to the
+    // next one (sign-out).
+    static void forgetContacts();
+
+private:
+    // The appointment with the details known without a read, or nothing when its contact is needed.
+    std::optional<AppointmentModel> withKnownContact(const AppointmentModel& a) const;
+    QCoro::Task<> readContacts(QHash<QString, AppointmentModel> waiting);
+
+    firestore::Firestore& m_db;
+    LiveRecords<AppointmentModel> m_live;
+    QHash<QString, AppointmentModel> m_waiting;  // by id: the appointments of the result that need their contact
+};
