@@ -42,7 +42,7 @@ protected:
         return out;
     }
     Array packs() { return field("salons/s1", "servicePacks").toArray(); }
-    Array stored(const char* key) { return m_backend->inner().lookup("salons/s1")->data.at(key).toArray(); }
+    Array stored(const char* key) { return m_backend->inner().lookup("salons/s1")->data().at(key).toArray(); }
     void storeElsewhere(const char* key, Array list) {
         m_backend->inner().commit({firestore::Write{firestore::Write::Kind::Update, "salons/s1", {{key, std::move(list)}}}});
     }
