@@ -44,7 +44,7 @@ CloudApp& CloudApp::initializeApp(const CloudOptions& options) {
     if (!QDir().mkpath(options.dataDir))
         throw async::CloudError(u"unavailable"_s,
                                 u"cannot create the data folder "_s + options.dataDir);
-    g_store = firestore::Firestore::openEmbedded(QDir(options.dataDir).filePath(u"store"_s))
+    g_store = firestore::Firestore::openEmbedded(options.embeddedStoreFolder())
                   .release();
     firestore::Firestore::setInstance(g_store);
     g_app = new CloudApp(options);

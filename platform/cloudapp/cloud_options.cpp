@@ -81,6 +81,8 @@ QString CloudOptions::settingsFilePath() {
            QStringLiteral("/Corvane/corvane-desktop.ini");
 }
 
+QString CloudOptions::embeddedStoreFolder() const { return QDir(dataDir).filePath(QStringLiteral("store")); }
+
 QString CloudOptions::defaultDataDir() {
     const QString overridden = qEnvironmentVariable("CORVANE_DATA_DIR");
     if (!overridden.isEmpty()) return QDir::cleanPath(overridden);

@@ -35,6 +35,9 @@ struct CloudOptions {
     Backend backend = Backend::Embedded;
     QString dataDir;   // the embedded backends' folder
 
+    // The embedded document store's folder, inside the data folder.
+    QString embeddedStoreFolder() const;
+
     bool operator==(const CloudOptions&) const = default;
 
     // Reads group "cloud" of the settings; every missing key takes its default. A backend that

@@ -1,12 +1,14 @@
 // corvane-admin: the stand-in for the mobile side of the service on this machine. It creates
-// owner accounts, seeds a demo salon and shows the outbox of the embedded backends, working
-// directly on the store of the data folder (so the desktop program must not be running).
+// owner accounts, seeds a demo salon, shows the outbox of the embedded backends, and checks and
+// repairs the store, working directly on the store of the data folder (so the desktop program
+// must not be running).
 #include "platform/async/cloud_error.h"
 #include "platform/cloudapp/cloud_app.h"
 #include "tools/corvane-admin/create_owner.h"
 #include "tools/corvane-admin/outbox_command.h"
 #include "tools/corvane-admin/password_input.h"
 #include "tools/corvane-admin/seed_demo.h"
+#include "tools/corvane-admin/store_commands.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -22,7 +24,10 @@ const char* const kUsage =
     "                                      input, or generated and shown once\n"
     "  seed-demo --email E [--appointments N]\n"
     "                                      fill the salon of owner E with demo data\n"
-    "  outbox                              show the messages the embedded backends sent\n";
+    "  outbox                              show the messages the embedded backends sent\n"
+    "  check                               list the documents of the store that cannot be read\n"
+    "  repair                              rebuild a damaged store, keeping the folder as it was\n"
+    "                                      aside\n";
 
 QCoro::Task<int> run(const QString& command, const QCommandLineParser& args, admin::Context ctx) {
     if (command == "create-owner") {
@@ -61,10 +66,17 @@ QCoro::Task<int> run(const QString& command, const QCommandLineParser& args, adm
 QCoro::Task<> runAndExit(const QCommandLineParser& args, QTextStream& out, QTextStream& err) {
     int status = 1;
     try {
-        // The same store the desktop program opens, from the same settings.
-        cloudapp::CloudApp::initializeApp(cloudapp::CloudOptions::load());
-        admin::Context ctx{firestore::Firestore::instance(), out, err};
-        status = co_await run(args.positionalArguments().first(), args, ctx);
+        const cloudapp::CloudOptions options = cloudapp::CloudOptions::load();
+        const QString command = args.positionalArguments().first();
+        if (command == "check" || command == "repair") {
+            // On the store's files: a store that the program refuses must still be reachable.
+            status = admin::runStoreCommand(command, options, out, err);
+        } else {
+            // The same store the desktop program opens, from the same settings.
+            cloudapp::CloudApp::initializeApp(options);
+            admin::Context ctx{firestore::Firestore::instance(), out, err};
+            status = co_await run(command, args, ctx);
+        }
     } catch (const async::CloudError& e) {
         err << "corvane-admin: " << e.code() << ": " << e.message() << "\n";
         if (e.code() == "unavailable")
@@ -87,7 +99,7 @@ int main(int argc, char** argv) {
     parser.addOptions({{"email", "The owner's e-mail address.", "email"},
                        {"name", "The owner's full name.", "name"},
                        {"appointments", "How many demo appointments (default 300).", "n"}});
-    parser.addPositionalArgument("command", "create-owner, seed-demo or outbox");
+    parser.addPositionalArgument("command", "create-owner, seed-demo, outbox, check or repair");
     parser.process(app);
 
     QTextStream out(stdout);

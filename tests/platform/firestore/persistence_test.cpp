@@ -1,6 +1,7 @@
 // The embedded store on disk: a reopened store holds exactly what was committed, every value
 // type comes back exactly, and a store that is in use or damaged gives a clear error.
 #include "firestore_fixture.h"
+#include "raw_store.h"
 
 #include "platform/firestore/document_codec.h"
 #include "platform/firestore/document_limits.h"
@@ -159,16 +160,6 @@ TEST_F(PersistenceTest, DamagedStoresGiveClearErrors) {
     }
 }
 
-// Every file of a folder with its size and content, to tell that nothing was changed.
-std::map<QString, QByteArray> filesOf(const QString& folder) {
-    std::map<QString, QByteArray> out;
-    for (const QFileInfo& info : QDir(folder).entryInfoList(QDir::Files)) {
-        QFile f(info.filePath());
-        if (f.open(QIODevice::ReadOnly)) out[info.fileName()] = f.readAll();
-    }
-    return out;
-}
-
 TEST_F(PersistenceTest, AFolderWithoutACompleteStoreIsRefusedAndLeftAsItIs) {
     // A store whose tables hold most documents: the second opening turns the first log into a
     // table, the writes after it stay in a new log.
@@ -201,16 +192,6 @@ TEST_F(PersistenceTest, AFolderWithoutACompleteStoreIsRefusedAndLeftAsItIs) {
     QDir().mkpath(empty);
     EXPECT_EQ(openFailure(empty), "");
     EXPECT_EQ(openFailure(dir.filePath("absent/store")), "");
-}
-
-// Writes stored forms straight into the store of folder, as another program or a damaged disk would.
-void putRaw(const QString& folder, const std::vector<std::pair<std::string, std::string>>& entries) {
-    leveldb::Options options;
-    options.create_if_missing = true;
-    leveldb::DB* raw = nullptr;
-    ASSERT_TRUE(leveldb::DB::Open(options, folder.toStdString(), &raw).ok());
-    std::unique_ptr<leveldb::DB> db(raw);
-    for (const auto& [key, value] : entries) ASSERT_TRUE(db->Put(leveldb::WriteOptions(), key, value).ok());
 }
 
 // A map value n levels deep: {"n": {"n": ... {}}}.
