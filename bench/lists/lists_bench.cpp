@@ -130,7 +130,9 @@ void BM_YearOfAppointmentsAfterOneStatusChange(benchmark::State& state) {
     DatabaseService service;
     Latest<QList<AppointmentModel>> list(yearOfDense(service));
     serveUntil([&] { return list.count > 0; });
-    int n = 0;
+    // Counted over every run of this function in the process, so that no run writes a status an
+    // earlier run wrote (an unchanged document delivers nothing, and the run would wait for ever).
+    static int n = 0;
     for (auto _ : state) {
         const int before = list.count;
         const QString id = w.denseIds[(n * 7919) % w.denseIds.size()];

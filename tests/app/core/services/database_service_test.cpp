@@ -143,6 +143,24 @@ TEST_F(EnrichmentTest, SignOutEmptiesTheContactCache) {
     EXPECT_EQ(probe.value().front().clientPhone(), std::nullopt);
 }
 
+TEST_F(EnrichmentTest, ASecondListOfTheSameQueryFollowsItsChanges) {
+    putAppointment("a1", {{"clientId", "u1"}, {"dateTime", utc(2026, 3, 7, 9)}});
+    putContact("a1", {{"clientName", "Alice"}});
+    putAppointment("w1", {{"clientId", "walk-in"}, {"dateTime", utc(2026, 3, 8, 9)}});
+    putContact("w1", {{"clientName", "Walk"}});
+    {
+        StreamProbe first(march());
+        first.waitFor(1);
+    }
+    // Every contact is known now: the second list is made without a read.
+    StreamProbe second(march());
+    second.waitFor(1);
+    runTask(m_service.updateAppointmentStatus("a1", "completed"));
+    second.waitFor(2);
+    EXPECT_EQ(byId(second.value(), "a1").status(), QString("completed"));
+    EXPECT_EQ(byId(second.value(), "a1").clientName(), QString("Alice"));
+}
+
 TEST_F(EnrichmentTest, AnEmptyContactIsCachedAsAnEmptyPair) {
     putAppointment("a1", {{"clientId", "u1"}, {"dateTime", utc(2026, 3, 7, 9)}});
     putContact("a1", {{"managementToken", "t1"}});
