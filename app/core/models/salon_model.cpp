@@ -138,11 +138,13 @@ Map SalonModel::toMap() const {
     };
 }
 
+QString calendarDateKey(const QDate& d) {
+    return QStringLiteral("%1-%2-%3")
+        .arg(d.year())
+        .arg(d.month(), 2, 10, QLatin1Char('0'))
+        .arg(d.day(), 2, 10, QLatin1Char('0'));
+}
+
 bool SalonModel::isClosedOnDate(const QDateTime& dateTime) const {
-    const QDate d = dateTime.date();
-    const QString text = QStringLiteral("%1-%2-%3")
-                             .arg(d.year())
-                             .arg(d.month(), 2, 10, QLatin1Char('0'))
-                             .arg(d.day(), 2, 10, QLatin1Char('0'));
-    return m.closedDates.contains(text);
+    return m.closedDates.contains(calendarDateKey(dateTime.date()));
 }

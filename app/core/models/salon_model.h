@@ -6,6 +6,7 @@
 #include "platform/firestore/snapshots.h"
 #include "platform/firestore/value.h"
 
+#include <QDate>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -18,6 +19,10 @@ inline constexpr QLatin1StringView femme{"femme"};
 inline constexpr QLatin1StringView homme{"homme"};
 inline constexpr QLatin1StringView mixte{"mixte"};
 }  // namespace SalonType
+
+// The stored form of a calendar date in `closedDates` and in a member's `unavailableDates`: the
+// year in plain digits, the month and the day on two digits ("2025-03-07").
+QString calendarDateKey(const QDate& date);
 
 // The owner's salon, one document of `salons`.
 //

@@ -123,6 +123,13 @@ QCoro::Task<> DatabaseService::dismissSetupTask(QString salonId, SetupTaskKey ke
     co_await std::move(updating);
 }
 
+QCoro::Task<QList<Map>> DatabaseService::getServicePacks(QString salonId) const {
+    QCoro::Task<firestore::DocumentSnapshot> reading = m_db->collection(QStringLiteral("salons")).doc(salonId).get();
+    const firestore::DocumentSnapshot salon = co_await std::move(reading);
+    const Map data = salon.data();
+    co_return FieldReader(data, QStringLiteral("salon")).mapList(QStringLiteral("servicePacks"));
+}
+
 // --- Appointments ---
 
 async::Stream<LiveList<AppointmentModel>> DatabaseService::followSalonAppointmentsForRange(
@@ -189,13 +196,28 @@ QCoro::Task<double> DatabaseService::getMonthlyRevenue(const QString& salonId, i
     co_return total;
 }
 
-QCoro::Task<> DatabaseService::createAppointment(const AppointmentModel& appointment) const {
+QString DatabaseService::newAppointmentId() const {
+    return m_db->collection(QStringLiteral("appointments")).doc().id();
+}
+
+void DatabaseService::addAppointment(firestore::WriteBatch& batch, const AppointmentModel& appointment) const {
     const auto publicRef = m_db->collection(QStringLiteral("appointments")).doc(appointment.id());
-    firestore::WriteBatch batch = m_db->batch();
     batch.set(publicRef, appointment.toPublicMap());
     const Map contact = appointment.toPrivateMap();
     if (!contact.empty())
         batch.set(publicRef.collection(QStringLiteral("private")).doc(QStringLiteral("contact")), contact);
+}
+
+QCoro::Task<> DatabaseService::createAppointment(const AppointmentModel& appointment) const {
+    firestore::WriteBatch batch = m_db->batch();
+    addAppointment(batch, appointment);
+    QCoro::Task<> committing = batch.commit();
+    co_await std::move(committing);
+}
+
+QCoro::Task<> DatabaseService::createAppointments(QList<AppointmentModel> appointments) const {
+    firestore::WriteBatch batch = m_db->batch();
+    for (const AppointmentModel& appointment : appointments) addAppointment(batch, appointment);
     QCoro::Task<> committing = batch.commit();
     co_await std::move(committing);
 }

@@ -60,6 +60,10 @@ public:
     // array union, so a second dismissal changes nothing). The dashboard's list drops the task
     // when the salon's live document brings the change.
     QCoro::Task<> dismissSetupTask(QString salonId, SetupTaskKey key) const;
+    // The salon's `servicePacks` read afresh from its document, each pack a map of its own; none
+    // when the document has no packs. Fails "invalid-argument" when the key holds anything but a
+    // list of maps.
+    QCoro::Task<QList<firestore::Map>> getServicePacks(QString salonId) const;
 
     // --- Services and packs ---
     // One change of a salon list: gets the list as stored when the transaction runs, edits it in
@@ -102,8 +106,13 @@ public:
     QCoro::Task<int64_t> getMonthlyCompletedCount(const QString& salonId, int year, int month) const;
     // The sum of `price` of the month's completed appointments.
     QCoro::Task<double> getMonthlyRevenue(const QString& salonId, int year, int month) const;
+    // A new automatic document id of `appointments`, for an appointment about to be created.
+    QString newAppointmentId() const;
     // The public document and, when there are contact details, the private contact, together.
     QCoro::Task<> createAppointment(const AppointmentModel& appointment) const;
+    // Several appointments, each with its private contact, in one batch: all are written or none,
+    // so a booking of several services that fails can be tried again without a duplicate.
+    QCoro::Task<> createAppointments(QList<AppointmentModel> appointments) const;
     QCoro::Task<> updateAppointmentStatus(const QString& appointmentId, const QString& status) const;
     QCoro::Task<> assignAppointment(const QString& appointmentId, const QString& memberId,
                                     const QString& memberName) const;
@@ -191,6 +200,7 @@ public:
     QCoro::Task<> deleteTeamMember(QString salonId, QString memberId) const;
 
 private:
+    void addAppointment(firestore::WriteBatch& batch, const AppointmentModel& appointment) const;
     QCoro::Task<std::optional<firestore::Map>> getCachedUserData(const QString& clientId) const;
     firestore::Query completedInMonth(const QString& salonId, int year, int month) const;
 

@@ -359,6 +359,16 @@ TEST_F(DatabaseServiceTest, AnAppointmentWithoutContactWritesThePublicDocumentOn
     EXPECT_EQ(get("appointments/n2").count("clientName"), 0u) << "contact details stay private";
 }
 
+TEST_F(DatabaseServiceTest, ServicePacksAreReadFromTheStoredSalon) {
+    const Map pack{{"name", "Duo"}, {"services", Array{Value("Coupe"), Value("Brushing")}}, {"price", 200.0}};
+    put("salons/s1", {{"ownerId", "o1"}, {"servicePacks", Array{Value(pack)}}});
+    EXPECT_EQ(runTask(m_service.getServicePacks("s1")), QList<Map>{pack});
+    put("salons/s2", {{"ownerId", "o1"}});
+    EXPECT_TRUE(runTask(m_service.getServicePacks("s2")).isEmpty());
+    put("salons/s3", {{"ownerId", "o1"}, {"servicePacks", Array{Value(pack), Value("Duo")}}});
+    EXPECT_THROW(runTask(m_service.getServicePacks("s3")), async::CloudError);
+}
+
 TEST_F(DatabaseServiceTest, UpdatesOfMissingDocumentsFailNotFound) {
     auto expectNotFound = [](QCoro::Task<> write) {
         try {
