@@ -25,6 +25,8 @@ enum class MaterialIcon : char16_t {
     chat = 0xe0b7,
     chatBubbleOutline = 0xe0cb,
     check = 0xe5ca,
+    checkBox = 0xe834,
+    checkBoxOutlineBlank = 0xe835,
     checkCircle = 0xe86c,
     checkCircleOutline = 0xe92d,
     chevronLeft = 0xe5cb,

@@ -4,6 +4,7 @@
 #include "platform/async/fake_clock.h"
 #include "platform/functions/embedded_backend.h"
 #include "platform/functions/functions.h"
+#include "support/gate.h"
 #include "support/run_task.h"
 #include "app/ui/kit/window_fixture.h"
 
@@ -11,11 +12,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <coroutine>
 #include <deque>
 
 using namespace std::chrono_literals;
 using testing_support::drainEvents;
+using testing_support::Gate;
 using testing_support::runTask;
 using firestore::Map;
 
@@ -23,25 +24,6 @@ namespace {
 
 const QString kNumber = QStringLiteral("+212612345678");
 const QString kSalon = QStringLiteral("salon-1");
-
-// Holds scripted answers back until the test lets them go.
-class Gate {
-public:
-    struct Awaiter {
-        Gate* gate;
-        bool await_ready() const noexcept { return false; }
-        void await_suspend(std::coroutine_handle<> h) { gate->m_waiting.push_back(h); }
-        void await_resume() const noexcept {}
-    };
-    Awaiter wait() { return Awaiter{this}; }
-    void release() {
-        for (auto h : std::exchange(m_waiting, {})) h.resume();
-    }
-    bool holding() const { return !m_waiting.empty(); }
-
-private:
-    std::vector<std::coroutine_handle<>> m_waiting;
-};
 
 // One scripted answer of a function: a map, or the function's failure.
 struct Answer {
