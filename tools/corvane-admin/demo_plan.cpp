@@ -41,6 +41,9 @@ const ServiceSpec kServices[] = {
     {"Soin kératine", "Soin capillaire", 600, 120, "Lissage brésilien à la kératine."},
     {"Manucure", "Ongles", 100, 40, "Limage, cuticules et vernis classique."},
     {"Vernis semi-permanent", "Ongles", 150, 60, "Tient jusqu'à trois semaines."},
+    {"Pose gel", "Ongles", 250, 75, "Gel sur ongles naturels, forme au choix."},
+    {"Nail art", "Ongles", 80, 30, "Motifs peints à la main, par ongle ou toute la main."},
+    {"Pédicure spa", "Ongles", 220, 60, "Bain, gommage, soin des pieds et vernis."},
     {"Épilation sourcils", "Cils & Sourcils", 40, 15, "Au fil ou à la cire."},
     {"Rehaussement de cils", "Cils & Sourcils", 250, 60, "Courbure naturelle pour six semaines."},
     {"Épilation jambes complètes", "Épilation", 150, 45, "Cire tiède au miel."},
@@ -49,7 +52,8 @@ const ServiceSpec kServices[] = {
     {"Maquillage soirée", "Maquillage", 400, 60, "Maquillage longue tenue pour vos soirées."},
 };
 
-// Who performs which categories; the first name is preferred.
+// Who performs which categories; the first name is preferred. A member without categories has
+// no assigned services and so performs every one.
 struct MemberSpec {
     const char* name;
     const char* phone;
@@ -60,7 +64,12 @@ const MemberSpec kMembers[] = {
     {"Imane", "+212661234502", {"Coiffure", "Coloration", "Maquillage", "Visage"}},
     {"Khadija", "+212661234503", {"Ongles", "Cils & Sourcils", "Épilation"}},
     {"Nora", "+212661234504", {"Ongles", "Visage", "Massage", "Épilation", "Cils & Sourcils"}},
+    {"Yasmine", "+212661234505", {}},
 };
+
+// The categories whose services rank their specialists for automatic assignment; the others
+// leave the choice to team order.
+const QStringList kPrioritisedCategories{"Coiffure", "Coloration", "Ongles", "Cils & Sourcils"};
 
 const char* const kFirstNames[] = {"Amina", "Sara", "Leila", "Fatima Zahra", "Hind", "Meryem",
                                    "Yasmine", "Kenza", "Ghita", "Houda", "Nadia", "Samira",
@@ -189,29 +198,36 @@ private:
     QString salonId() const { return m_salon.id(); }
     QString salonName() const { return m_salonName; }
 
-    QStringList membersFor(const QString& category) const {
+    // The specialists of a category, preferred first.
+    QStringList specialistsOf(const QString& category) const {
         QStringList names;
         for (const MemberSpec& m : kMembers)
             if (m.categories.contains(category)) names << QString::fromUtf8(m.name);
         return names;
     }
+    // Everyone who performs the category's services: its specialists, then those who do all.
+    QStringList membersFor(const QString& category) const {
+        QStringList names = specialistsOf(category);
+        for (const MemberSpec& m : kMembers)
+            if (m.categories.isEmpty()) names << QString::fromUtf8(m.name);
+        return names;
+    }
 
     Map serviceMap(const ServiceSpec& s) const {
-        const QStringList members = membersFor(QString::fromUtf8(s.category));
-        QStringList priority = members;
+        const QString category = QString::fromUtf8(s.category);
+        QStringList priority = specialistsOf(category);
         // Some services prefer another member than the first in team order.
-        if (QString::fromUtf8(s.category) == QLatin1String("Coloration") ||
-            QString::fromUtf8(s.name) == QLatin1String("Manucure"))
+        if (category == QLatin1String("Coloration") || QString::fromUtf8(s.name) == QLatin1String("Manucure"))
             std::reverse(priority.begin(), priority.end());
         Map service{{"name", QString::fromUtf8(s.name)},
                     {"price", s.price},
                     {"duration", s.duration},
-                    {"category", QString::fromUtf8(s.category)},
+                    {"category", category},
                     {"description", QString::fromUtf8(s.description)},
-                    {"assignedMembers", texts(members)},
-                    {"memberPriority", texts(priority)},
+                    {"assignedMembers", texts(membersFor(category))},
                     {"paymentMode", "none"},
                     {"isComplex", false}};
+        if (kPrioritisedCategories.contains(category)) service["memberPriority"] = texts(priority);
         if (QString::fromUtf8(s.name) == QLatin1String("Mèches balayage")) {
             // A service with option steps, and a deposit asked at booking.
             auto choice = [](const char* id, const char* label, int price, int minutes) {
@@ -264,7 +280,7 @@ private:
                                       {"open", saturday ? "09:30" : "10:00"},
                                       {"close", saturday ? "20:00" : "19:00"}};
         }
-        f.closedDates = {m_now.date().addDays(21).toString(Qt::ISODate)};
+        f.closedDates = {m_now.date().addDays(8).toString(Qt::ISODate), m_now.date().addDays(21).toString(Qt::ISODate)};
         f.services.clear();
         f.serviceCategories.clear();
         for (const ServiceSpec& s : kServices) {

@@ -120,9 +120,15 @@ TEST_F(SeededSalon, BookingsSpanTheDemoWindowAndFitTheSalon) {
     const auto team = all("salons/" + salon.id() + "/teamMembers");
     for (const auto& d : team.docs())
         memberNames.insert(TeamMemberModel::fromFirestore(d).name());
-    // Service priorities and packs name things that exist.
-    for (const auto& s : salon.services())
-        for (const QString& m : ServiceEntry(s).memberPriority()) EXPECT_TRUE(memberNames.contains(m));
+    // Service priorities, where set, and packs name things that exist.
+    int prioritised = 0;
+    for (const auto& s : salon.services()) {
+        const QStringList priority = ServiceEntry(s).memberPriority();
+        prioritised += !priority.isEmpty();
+        for (const QString& m : priority) EXPECT_TRUE(memberNames.contains(m));
+    }
+    EXPECT_GT(prioritised, 0);
+    EXPECT_LT(prioritised, salon.services().size());
     for (const auto& p : salon.servicePacks())
         for (const auto& s : p.at("services").toArray()) EXPECT_TRUE(serviceNames.contains(s.toString()));
 
