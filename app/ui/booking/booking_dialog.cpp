@@ -86,8 +86,9 @@ QString twoDigits(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char
 
 // "3 services · 165min · 550 MAD": how many, how long, how much.
 QString summaryLine(qsizetype count, int minutes, double price, const QString& currency) {
-    return QString::number(count) + QStringLiteral(" services · ") + QString::number(minutes) +
-           QStringLiteral("min · ") + CurrencyHelper::format(price, currency);
+    return i18n::tr("booking_services_summary", {{"count", QString::number(count)},
+                                                 {"minutes", QString::number(minutes)},
+                                                 {"price", CurrencyHelper::format(price, currency)}});
 }
 
 }  // namespace
@@ -267,7 +268,9 @@ void BookingDialogBody::addServiceChoices(QVBoxLayout* column) {
             const QString details = summaryLine(booking::packServiceNames(pack).size(),
                                                 booking::packDuration(pack, m_form.bookable()),
                                                 booking::shownPackPrice(pack), currency);
-            auto* card = new BookingChoiceCard(BookingChoiceCard::Kind::pack, booking::packName(pack), details,
+            const QString name = booking::packName(pack);
+            auto* card = new BookingChoiceCard(BookingChoiceCard::Kind::pack,
+                                               name.isEmpty() ? i18n::tr("booking_pack_untitled") : name, details,
                                                m_form.selectedPack() == i);
             card->setObjectName(QStringLiteral("packCard"));
             connect(card, &BookingChoiceCard::tapped, this, [this, i] {
@@ -284,8 +287,9 @@ void BookingDialogBody::addServiceChoices(QVBoxLayout* column) {
                                     QStringLiteral("bookingNoServices")));
     }
     for (const Map& service : m_form.shownServices()) {
-        const QString details = QString::number(booking::shownDuration(service)) + QStringLiteral("min · ") +
-                                CurrencyHelper::format(booking::shownPrice(service), currency);
+        const QString details =
+            i18n::tr("booking_service_details", {{"minutes", QString::number(booking::shownDuration(service))},
+                                                 {"price", CurrencyHelper::format(booking::shownPrice(service), currency)}});
         auto* card = new BookingChoiceCard(BookingChoiceCard::Kind::service, booking::serviceName(service), details,
                                            m_form.isSelected(service));
         card->setObjectName(QStringLiteral("serviceCard"));
@@ -364,7 +368,7 @@ QComboBox* BookingDialogBody::hourField() {
     auto* model = static_cast<QStandardItemModel*>(combo->model());
     const QList<int> hours = m_form.hours();
     for (const int hour : hours) {
-        auto* item = new QStandardItem(twoDigits(hour) + QStringLiteral("h"));
+        auto* item = new QStandardItem(i18n::tr("booking_hour", {{"hour", twoDigits(hour)}}));
         item->setData(hour, Qt::UserRole);
         if (!m_form.isHourAvailable(hour)) {
             item->setText(item->text() + QStringLiteral(" — ") + i18n::tr("appointments_unavailable"));

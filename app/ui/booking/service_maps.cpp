@@ -66,7 +66,7 @@ std::optional<Map> findService(const QList<Map>& services, const QString& name) 
     return std::nullopt;
 }
 
-QString packName(const Map& pack) { return text(pack, "name").value_or(QStringLiteral("Pack")); }
+QString packName(const Map& pack) { return text(pack, "name").value_or(QString()); }
 
 QStringList packServiceNames(const Map& pack) {
     QStringList names;

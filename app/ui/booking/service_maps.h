@@ -39,7 +39,7 @@ QStringList serviceCategories(const QList<Map>& services);
 // The first service known by name, if any.
 std::optional<Map> findService(const QList<Map>& services, const QString& name);
 
-// A pack's `name`, "Pack" when it has none.
+// A pack's `name`; empty when it has none.
 QString packName(const Map& pack);
 // The names of the pack's services, in stored order.
 QStringList packServiceNames(const Map& pack);

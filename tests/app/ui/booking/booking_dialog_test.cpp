@@ -5,8 +5,8 @@
 #include "app/ui/booking/booking_cards.h"
 #include "app/ui/booking/booking_date_picker.h"
 #include "app/ui/booking/booking_dialog.h"
-#include "app/ui/appointments/appointment_tile.h"
 #include "app/ui/dashboard/dashboard_screen.h"
+#include "app/ui/kit/full_height_list_view.h"
 #include "app/ui/dashboard/dashboard_world.h"
 #include "app/ui/kit/chip.h"
 #include "app/ui/kit/floating_message.h"
@@ -439,7 +439,7 @@ TEST_F(BookingDialogTest, ABookingShowsInTheDashboardsListOfToday) {
     auto* dashboard = qobject_cast<DashboardScreen*>(shell->sectionView(0));
     ASSERT_NE(dashboard, nullptr);
     waitUntil([&] { return dashboard->isVisible(); });
-    EXPECT_TRUE(dashboard->todayTiles().isEmpty());
+    EXPECT_EQ(dashboard->todayRows().rowCount(), 0);
 
     auto task = open();
     type("bookingClientName", "Leila");
@@ -448,9 +448,10 @@ TEST_F(BookingDialogTest, ABookingShowsInTheDashboardsListOfToday) {
     choose("bookingHour", "15h");
     pressCreate();
     EXPECT_TRUE(finish(std::move(task)));
-    waitUntil([&] { return dashboard->todayTiles().size() == 1; });
-    ASSERT_EQ(dashboard->todayTiles().size(), 1);
-    const AppointmentModel& shown = dashboard->todayTiles().front()->appointment();
+    waitUntil([&] { return dashboard->todayRows().rowCount() == 1; });
+    ASSERT_EQ(dashboard->todayRows().rowCount(), 1);
+    EXPECT_TRUE(dashboard->todayList()->isVisible());
+    const AppointmentModel& shown = dashboard->todayRows().at(0);
     EXPECT_EQ(shown.serviceName(), "Brushing");
     EXPECT_EQ(shown.dateTime(), utcTime(2026, 3, 6, 15));
     EXPECT_EQ(shown.clientName(), QStringLiteral("Leila"));
