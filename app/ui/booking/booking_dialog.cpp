@@ -1,15 +1,17 @@
 #include "app/ui/booking/booking_dialog.h"
 
 #include "app/core/models/field_reader.h"
+#include "app/core/models/service_entry.h"
+#include "app/core/models/service_pack.h"
 #include "app/core/providers/appointments_providers.h"
 #include "app/core/providers/salon_providers.h"
 #include "app/core/services/database_service.h"
 #include "app/core/services/translate.h"
 #include "app/core/utils/currency_helper.h"
+#include "app/ui/booking/bookable_services.h"
 #include "app/ui/booking/booking_cards.h"
 #include "app/ui/booking/booking_date_picker.h"
 #include "app/ui/booking/booking_submission.h"
-#include "app/ui/booking/service_maps.h"
 #include "app/ui/kit/chip.h"
 #include "app/ui/kit/directional_label.h"
 #include "app/ui/kit/floating_message.h"
@@ -264,11 +266,10 @@ void BookingDialogBody::addServiceChoices(QVBoxLayout* column) {
 
     if (m_form.packsShown()) {
         for (int i = 0; i < m_form.packs().size(); ++i) {
-            const Map& pack = m_form.packs().at(i);
-            const QString details = summaryLine(booking::packServiceNames(pack).size(),
-                                                booking::packDuration(pack, m_form.bookable()),
-                                                booking::shownPackPrice(pack), currency);
-            const QString name = booking::packName(pack);
+            const ServicePack pack(m_form.packs().at(i));
+            const QString details = summaryLine(pack.services().size(), booking::packDuration(pack, m_form.bookable()),
+                                                pack.price(), currency);
+            const QString name = pack.name();
             auto* card = new BookingChoiceCard(BookingChoiceCard::Kind::pack,
                                                name.isEmpty() ? i18n::tr("booking_pack_untitled") : name, details,
                                                m_form.selectedPack() == i);
@@ -287,10 +288,11 @@ void BookingDialogBody::addServiceChoices(QVBoxLayout* column) {
                                     QStringLiteral("bookingNoServices")));
     }
     for (const Map& service : m_form.shownServices()) {
+        const ServiceEntry entry(service);
         const QString details =
-            i18n::tr("booking_service_details", {{"minutes", QString::number(booking::shownDuration(service))},
-                                                 {"price", CurrencyHelper::format(booking::shownPrice(service), currency)}});
-        auto* card = new BookingChoiceCard(BookingChoiceCard::Kind::service, booking::serviceName(service), details,
+            i18n::tr("booking_service_details", {{"minutes", QString::number(entry.duration())},
+                                                 {"price", CurrencyHelper::format(entry.price(), currency)}});
+        auto* card = new BookingChoiceCard(BookingChoiceCard::Kind::service, entry.name(), details,
                                            m_form.isSelected(service));
         card->setObjectName(QStringLiteral("serviceCard"));
         connect(card, &BookingChoiceCard::tapped, this, [this, service] { toggleService(service); });
@@ -315,8 +317,8 @@ void BookingDialogBody::addServiceChoices(QVBoxLayout* column) {
         int minutes = 0;
         double price = 0;
         for (const Map& service : selected) {
-            minutes += booking::shownDuration(service);
-            price += booking::shownPrice(service);
+            minutes += ServiceEntry(service).duration();
+            price += ServiceEntry(service).price();
         }
         column->addWidget(makeLabel(summaryLine(selected.size(), minutes, price, currency),
                                     AppFonts::text(13, QFont::DemiBold), AppColors::brandDeep,

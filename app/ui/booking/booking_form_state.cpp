@@ -1,7 +1,9 @@
 #include "app/ui/booking/booking_form_state.h"
 
 #include "app/core/services/translate.h"
-#include "app/ui/booking/service_maps.h"
+#include "app/core/models/member_priority.h"
+#include "app/core/models/service_entry.h"
+#include "app/ui/booking/bookable_services.h"
 
 #include <algorithm>
 
@@ -37,15 +39,15 @@ bool overlaps(const QDateTime& start, const QDateTime& end, const AppointmentMod
 BookingFormState::BookingFormState(SalonModel salon, QList<TeamMemberModel> team, QList<Map> packs, QDate today)
     : m_salon(std::move(salon)), m_team(std::move(team)), m_packs(std::move(packs)), m_date(today) {
     m_bookable = booking::bookableServices(m_salon);
-    m_categories = booking::serviceCategories(m_bookable);
+    m_categories = serviceCategoriesOf(m_bookable, false);
 }
 
 // --- Services and packs ---
 
 BookingFormState::Toggle BookingFormState::toggleService(const Map& service) {
-    const QString name = booking::serviceName(service);
+    const QString name = ServiceEntry(service).name();
     if (isSelected(service)) {
-        m_selected.removeIf([&](const Map& s) { return booking::serviceName(s) == name; });
+        m_selected.removeIf([&](const Map& s) { return ServiceEntry(s).name() == name; });
         m_member.reset();
         return Toggle::deselected;
     }
@@ -72,16 +74,16 @@ void BookingFormState::chooseCategory(const std::optional<QString>& category) {
 }
 
 bool BookingFormState::isSelected(const Map& service) const {
-    const QString name = booking::serviceName(service);
+    const QString name = ServiceEntry(service).name();
     return std::any_of(m_selected.begin(), m_selected.end(),
-                       [&](const Map& s) { return booking::serviceName(s) == name; });
+                       [&](const Map& s) { return ServiceEntry(s).name() == name; });
 }
 
 QList<Map> BookingFormState::serviceList() const {
     if (!m_category) return m_bookable;
     QList<Map> list;
     std::copy_if(m_bookable.begin(), m_bookable.end(), std::back_inserter(list),
-                 [&](const Map& s) { return booking::serviceCategory(s) == *m_category; });
+                 [&](const Map& s) { return ServiceEntry(s).category() == *m_category; });
     return list;
 }
 
@@ -141,9 +143,9 @@ bool BookingFormState::isHourAvailable(int hour) const {
     const QString day = calendarDateKey(m_date);
     QList<TeamMemberModel> qualified;
     std::copy_if(m_team.begin(), m_team.end(), std::back_inserter(qualified), [&](const TeamMemberModel& m) {
-        return m.isActive() && booking::performs(m, name) && !m.unavailableDates().contains(day);
+        return m.isActive() && performsService(m, name) && !m.unavailableDates().contains(day);
     });
-    const int minutes = booking::shownDuration(m_selected.front());
+    const int minutes = ServiceEntry(m_selected.front()).duration();
     for (const int offset : {0, 30}) {
         // Built from the date's own fields in the stored time base, whatever the device's zone.
         const QDateTime start = appointmentWallClock(m_date, QTime(hour, offset));
@@ -169,7 +171,7 @@ bool BookingFormState::finishDayLoad(int load, const QDate& date, QList<Appointm
 // --- Member ---
 
 QString BookingFormState::firstServiceName() const {
-    return m_selected.isEmpty() ? QString() : booking::serviceName(m_selected.front());
+    return m_selected.isEmpty() ? QString() : ServiceEntry(m_selected.front()).name();
 }
 
 QList<TeamMemberModel> BookingFormState::memberChoices() const {
@@ -177,7 +179,7 @@ QList<TeamMemberModel> BookingFormState::memberChoices() const {
     const QString name = firstServiceName();
     QList<TeamMemberModel> members;
     std::copy_if(m_team.begin(), m_team.end(), std::back_inserter(members),
-                 [&](const TeamMemberModel& m) { return m.isActive() && booking::performs(m, name); });
+                 [&](const TeamMemberModel& m) { return m.isActive() && performsService(m, name); });
     return members;
 }
 

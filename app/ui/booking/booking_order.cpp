@@ -3,7 +3,8 @@
 #include "app/core/models/field_reader.h"
 #include "app/core/services/database_service.h"
 #include "app/ui/booking/booking_planner.h"
-#include "app/ui/booking/service_maps.h"
+#include "app/ui/booking/bookable_services.h"
+#include "app/core/models/service_entry.h"
 
 #include <QRegularExpression>
 
@@ -23,8 +24,8 @@ AppointmentModel bookingAppointment(const BookingOrder& order, const QString& id
     f.salonId = order.salon.id();
     f.salonName = order.salon.name();
     // Stored under the name it was shown by, `title` included.
-    f.serviceName = serviceName(service);
-    f.price = servicePrice(service);
+    f.serviceName = ServiceEntry(service).name();
+    f.price = storedPrice(service);
     f.dateTime = RecordTime(start);
     f.status = QString(AppointmentStatus::upcoming);
     f.createdAt = RecordTime(deviceNow());
@@ -46,15 +47,14 @@ QCoro::Task<QList<AppointmentModel>> writeBooking(BookingOrder order, DatabaseSe
         for (const TeamMemberModel& m : order.team)
             if (order.memberId == m.id()) member = m;
         const QList<AppointmentModel> single{
-            bookingAppointment(order, db.newAppointmentId(), service, order.start, serviceDuration(service), member)};
+            bookingAppointment(order, db.newAppointmentId(), service, order.start, storedDuration(service), member)};
         QCoro::Task<> write = db.createAppointment(single.front());
         co_await std::move(write);
         co_return single;
     }
 
     // Everything is read and planned before the one write.
-    const QList<ChainService> services =
-        order.pack ? packChain(*order.pack, order.bookable) : servicesChain(order.services);
+    const QList<firestore::Map> services = order.pack ? packChain(*order.pack, order.bookable) : order.services;
     QCoro::Task<QList<AppointmentModel>> read = db.getSalonAppointmentsForDate(order.salon.id(), order.start);
     const QList<AppointmentModel> existing = co_await std::move(read);
     QList<AppointmentModel> chain;
