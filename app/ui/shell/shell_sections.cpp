@@ -3,6 +3,7 @@
 #include "app/core/services/translate.h"
 #include "app/ui/agenda/agenda_screen.h"
 #include "app/ui/appointments/appointments_screen.h"
+#include "app/ui/booking/booking_dialog.h"
 #include "app/ui/clients/clients_screen.h"
 #include "app/ui/dashboard/dashboard_screen.h"
 #include "app/ui/finances/finances_screen.h"
@@ -23,6 +24,11 @@ QWidget* build(state::Container& container) {
     return new Screen(container);
 }
 
+// The appointment list's new-appointment button opens the booking dialog.
+QWidget* appointmentsScreen(state::Container& container) {
+    return new AppointmentsScreen(container, showBookingDialog);
+}
+
 // A section whose screen is still to come shows its title only.
 template <ShellSection section>
 QWidget* placeholder(state::Container&) {
@@ -38,7 +44,7 @@ const std::array<SectionEntry, kSectionCount>& shellSections() {
     static const std::array<SectionEntry, kSectionCount> sections{{
         {S::dashboard, MaterialIcon::dashboard, i18n::key("nav_dashboard"), build<DashboardScreen>},
         {S::agenda, MaterialIcon::calendarMonth, i18n::key("nav_agenda"), build<AgendaScreen>},
-        {S::appointments, MaterialIcon::eventNote, i18n::key("nav_appointments"), build<AppointmentsScreen>},
+        {S::appointments, MaterialIcon::eventNote, i18n::key("nav_appointments"), appointmentsScreen},
         {S::salon, MaterialIcon::store, i18n::key("nav_salon"), build<SalonScreen>},
         {S::services, MaterialIcon::designServices, i18n::key("nav_services"), build<ServicesPacksScreen>},
         {S::team, MaterialIcon::group, i18n::key("nav_team"), build<TeamScreen>},

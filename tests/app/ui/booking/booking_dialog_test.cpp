@@ -1,6 +1,7 @@
 // The booking dialog on the signed-in owner's salon: what it offers, how it marks hours and
 // days, and its submission with the WhatsApp check, failures and repeated presses.
 
+#include "app/ui/appointments/appointments_screen.h"
 #include "app/ui/appointments/whatsapp_otp_dialog.h"
 #include "app/ui/booking/booking_cards.h"
 #include "app/ui/booking/booking_date_picker.h"
@@ -11,6 +12,7 @@
 #include "app/ui/kit/chip.h"
 #include "app/ui/kit/floating_message.h"
 #include "app/ui/shell/desktop_shell.h"
+#include "app/ui/shell/sidebar.h"
 #include "app/ui/theme/app_colors.h"
 #include "app/core/utils/currency_helper.h"
 #include "booking_fixtures.h"
@@ -20,6 +22,7 @@
 #include "support/gate.h"
 
 #include <QComboBox>
+#include <QListView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -456,6 +459,44 @@ TEST_F(BookingDialogTest, ABookingShowsInTheDashboardsListOfToday) {
     EXPECT_EQ(shown.dateTime(), utcTime(2026, 3, 6, 15));
     EXPECT_EQ(shown.clientName(), QStringLiteral("Leila"));
     EXPECT_EQ(shown.assignedMemberName(), QStringLiteral("Nadia"));
+}
+
+// The owner's road: the appointment list of the shell, its new-appointment button, the dialog,
+// and the booking as a new row of the list.
+TEST_F(BookingDialogTest, TheListsNewAppointmentButtonBooksANewRowOfTheList) {
+    openSalonWithTeam();
+    auto* shell = new DesktopShell(container, central());
+    shell->setGeometry(central()->rect());
+    shell->show();
+    QTest::mouseClick(shell->sidebar()->item(2), Qt::LeftButton);
+    drainEvents();
+    auto* list = qobject_cast<AppointmentsScreen*>(shell->sectionView(2));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->rows().rowCount(), 0);
+
+    QTest::mouseClick(list->findChild<QPushButton*>("appointmentsNewButton"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return body() != nullptr; }));
+    type("bookingClientName", "Leila");
+    tapService("Coupe");
+    tapService("Brushing");
+    choose("bookingHour", "16h");
+    pressCreate();
+    ASSERT_TRUE(waitUntil([&] { return body() == nullptr; }));
+
+    ASSERT_TRUE(waitUntil([&] { return list->rows().rowCount() == 2; }));
+    EXPECT_TRUE(list->list()->isVisible());
+    // Newest first: the brushing follows the cut, both given to Nadia, who performs them.
+    const AppointmentModel& brushing = list->rows().at(0);
+    const AppointmentModel& cut = list->rows().at(1);
+    EXPECT_EQ(cut.serviceName(), "Coupe");
+    EXPECT_EQ(cut.dateTime(), utcTime(2026, 3, 6, 16));
+    EXPECT_EQ(brushing.serviceName(), "Brushing");
+    EXPECT_EQ(brushing.dateTime(), utcTime(2026, 3, 6, 16, 30));
+    for (const AppointmentModel& a : {cut, brushing}) {
+        EXPECT_EQ(a.clientName(), QStringLiteral("Leila"));
+        EXPECT_EQ(a.assignedMemberName(), QStringLiteral("Nadia"));
+    }
+    EXPECT_EQ(list->findChild<QLabel*>("appointmentsCount")->text(), "2 total");
 }
 
 }  // namespace
