@@ -10,6 +10,8 @@
 #include "app/ui/appointments/appointment_detail_dialog.h"
 #include "app/ui/dashboard/dashboard_world.h"
 #include "app/ui/kit/dialog_overlay.h"
+#include "app/ui/shell/desktop_shell.h"
+#include "app/ui/shell/sidebar.h"
 #include "support/device_zone.h"
 
 #include <QCalendarWidget>
@@ -281,6 +283,34 @@ TEST_F(AgendaScreenTest, AClickOnABlockOpensThatAppointmentsDetail) {
     QTest::mouseClick(s->grid(), Qt::LeftButton, {}, QPoint(100, 30));
     drainEvents();
     EXPECT_EQ(openDetail(), nullptr);
+}
+
+// The owner's road through the shell: the agenda from the sidebar on today's bookings, the next
+// day by its chevron, and the detail of a booking of that day.
+TEST_F(AgendaScreenTest, ThroughTheShellTheOwnerStepsToTheNextDayAndOpensABooking) {
+    openSalon();
+    putTeam(2);
+    book("today", utcTime(2026, 1, 15, 10, 0), "m0");
+    book("tomorrow", utcTime(2026, 1, 16, 14, 0), "m1");
+    auto* shell = new DesktopShell(container, central());
+    shell->setGeometry(central()->rect());
+    shell->show();
+    QTest::mouseClick(shell->sidebar()->item(1), Qt::LeftButton);
+    drainEvents();
+    auto* s = qobject_cast<AgendaScreen*>(shell->sectionView(1));
+    ASSERT_NE(s, nullptr);
+    ASSERT_TRUE(showsBlocks(s, {"today"}));
+    EXPECT_EQ(s->header()->shownNames(), (QStringList{"Imane", "Salma"}));
+
+    click(s, "agendaNextDay");
+    ASSERT_TRUE(showsBlocks(s, {"tomorrow"}));
+    EXPECT_TRUE(s->findChild<QPushButton*>("agendaTodayButton")->isVisible());
+    const agenda::AgendaBlock& block = s->grid()->day().blocks.front();
+    EXPECT_EQ(block.column, 0) << "Imane's column";
+    QTest::mouseClick(s->grid(), Qt::LeftButton, {}, s->grid()->blockRect(block).center().toPoint());
+    drainEvents();
+    ASSERT_NE(openDetail(), nullptr);
+    EXPECT_EQ(openDetail()->findChild<QLabel*>("detailClient")->text(), "Client tomorrow");
 }
 
 }  // namespace
