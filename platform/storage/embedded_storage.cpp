@@ -73,7 +73,8 @@ QString EmbeddedStorage::objectPathOf(const QString& url) const {
     return objectPath;
 }
 
-QCoro::Task<QString> EmbeddedStorage::putFile(QString localPath, QString objectPath) {
+// Files on disk carry no type of their own: the content type has nowhere to go.
+QCoro::Task<QString> EmbeddedStorage::putFile(QString localPath, QString objectPath, QString) {
     const QString target = fileOf(objectPath);
     checkConfined(target, objectPath);
     QFile source(localPath);

@@ -81,7 +81,7 @@ QCoro::Task<QByteArray> RestStorage::authorization() {
     co_return token && !token->isEmpty() ? "Bearer " + token->toUtf8() : QByteArray();
 }
 
-QCoro::Task<QString> RestStorage::putFile(QString localPath, QString objectPath) {
+QCoro::Task<QString> RestStorage::putFile(QString localPath, QString objectPath, QString contentType) {
     checkObjectPath(objectPath);
     QFile source(localPath);
     if (!source.open(QIODevice::ReadOnly))
@@ -92,8 +92,9 @@ QCoro::Task<QString> RestStorage::putFile(QString localPath, QString objectPath)
     QUrlQuery query;
     query.addQueryItem(u"name"_s, encoded(objectPath));
     url.setQuery(query);
-    // The bytes go unchanged and untyped, as the callers ask: no content type of the file's own.
-    http::Headers headers{{"Content-Type", "application/octet-stream"}};
+    // The bytes go unchanged; the store serves them with the type given here.
+    const QByteArray type = contentType.isEmpty() ? QByteArray("application/octet-stream") : contentType.toLatin1();
+    http::Headers headers{{"Content-Type", type}};
     const QByteArray auth = co_await authorization();
     if (!auth.isEmpty()) headers.append({"Authorization", auth});
 

@@ -14,8 +14,9 @@ public:
     virtual ~Storage() = default;
 
     // Stores the bytes of a local file, unchanged, under objectPath (replacing any object of
-    // that path) and returns the object's download URL.
-    virtual QCoro::Task<QString> putFile(QString localPath, QString objectPath) = 0;
+    // that path) and returns the object's download URL. The object is served with contentType
+    // ("image/png"); without one it is untyped bytes.
+    virtual QCoro::Task<QString> putFile(QString localPath, QString objectPath, QString contentType = {}) = 0;
     // Deletes the object a download URL of this store names.
     virtual QCoro::Task<> deleteByUrl(QString url) = 0;
     virtual QCoro::Task<> deleteByPath(QString objectPath) = 0;

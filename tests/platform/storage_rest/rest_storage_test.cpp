@@ -61,6 +61,13 @@ TEST_F(RestStorageTest, UploadPostsTheRawBytesUnderTheEncodedNameWithTheBearer) 
     EXPECT_EQ(store.objectPathOf(url), "products/s 1/1_0.jpg");
 }
 
+TEST_F(RestStorageTest, AGivenContentTypeIsTheUploadsType) {
+    runTask(store.putFile(localFile("png bytes"), "products/s1/1_0.jpg", "image/png"));
+    ASSERT_EQ(files.server.requests().size(), 1);
+    EXPECT_EQ(files.server.requests()[0].header("Content-Type"), "image/png");
+    EXPECT_EQ(files.server.requests()[0].body, "png bytes");
+}
+
 TEST_F(RestStorageTest, DeleteSendsTheBearerToTheObjectsAddress) {
     const QString url = runTask(store.putFile(localFile("bytes"), "user_profiles/uid-1.jpg"));
     runTask(store.deleteByUrl(url));
