@@ -1,5 +1,6 @@
 #include "app/core/providers/owner_tasks_providers.h"
 
+#include "app/core/models/stock_levels.h"
 #include "app/core/providers/follow_or_empty.h"
 #include "app/core/providers/message_providers.h"
 #include "app/core/providers/salon_stream.h"
@@ -135,8 +136,7 @@ const state::StreamProvider<int> pendingRewardsCountProvider([](state::Ref& ref)
 
 const state::Provider<int> lowStockCountProvider([](state::Ref& ref) {
     const QList<InventoryModel> items = followOrEmpty(ref, ownerInventoryProvider);
-    return int(std::count_if(items.begin(), items.end(),
-                             [](const InventoryModel& i) { return i.quantity() <= i.minQuantity(); }));
+    return int(std::count_if(items.begin(), items.end(), &isLowStock));
 });
 
 const state::Provider<QList<OwnerTask>> ownerTasksProvider(&ownerTasks);

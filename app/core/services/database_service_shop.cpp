@@ -3,8 +3,10 @@
 #include "app/core/models/field_reader.h"
 #include "app/core/services/database_service.h"
 #include "app/core/services/record_lists.h"
+#include "platform/async/cloud_error.h"
 
 #include <QSet>
+#include <memory>
 #include <vector>
 
 using firestore::DocumentReference;
@@ -130,6 +132,26 @@ QCoro::Task<> DatabaseService::addInventoryItem(InventoryModel item) const {
 
 QCoro::Task<> DatabaseService::updateInventoryItem(QString itemId, Map data) const {
     return m_db->collection(kInventory).doc(itemId).update(data);
+}
+
+QCoro::Task<bool> DatabaseService::stepInventoryQuantity(QString itemId, int step) const {
+    Firestore* db = m_db;
+    auto applied = std::make_shared<bool>(false);
+    QCoro::Task<> stepping = db->runTransaction([db, itemId, step, applied](Transaction& tx) -> QCoro::Task<> {
+        *applied = false;  // a conflict runs the attempt again on the quantity stored then
+        const DocumentReference itemRef = db->collection(kInventory).doc(itemId);
+        QCoro::Task<DocumentSnapshot> read = tx.get(itemRef);
+        const DocumentSnapshot item = co_await read;
+        if (!item.exists())
+            throw async::CloudError(QStringLiteral("not-found"), QStringLiteral("no stock item ") + itemId);
+        const int quantity = FieldReader(item.data(), QStringLiteral("stock item")).integer(QStringLiteral("quantity"), 0);
+        if (step < 0 && int64_t(quantity) + step < 0) co_return;
+        const Map data{{QStringLiteral("quantity"), FieldValue::increment(int64_t(step))}};
+        tx.update(itemRef, data);
+        *applied = true;
+    });
+    co_await std::move(stepping);
+    co_return *applied;
 }
 
 // --- Orders ---
