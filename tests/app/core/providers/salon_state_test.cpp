@@ -19,7 +19,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
-QStringList ids(const QList<AppointmentModel>& list) {
+template <class Record>
+QStringList ids(const QList<Record>& list) {
     QStringList out;
     for (const auto& a : list) out << a.id();
     return out;
@@ -134,6 +135,51 @@ TEST_F(SalonStateTest, TheOrdersCutoffIsFixedAtItsFirstRead) {
     EXPECT_EQ(cutoff, clock.now().addSecs(-1'209'600));
     clock.advance(std::chrono::days(7));
     EXPECT_EQ(container.read(ownerOrdersCutoffProvider), cutoff);
+}
+
+TEST_F(SalonStateTest, AnOrdersPeriodIsChosenWithItsCutoffAndTheListFollows) {
+    putSalon();
+    const auto putOrder = [&](const QString& id, int daysAgo) {
+        put("orders/" + id, {{"salonId", "s1"},
+                             {"status", "pending"},
+                             {"createdAt", firestore::Timestamp::fromDateTime(clock.now().addDays(-daysAgo))}});
+    };
+    putOrder("d10", 10);
+    putOrder("d20", 20);
+    putOrder("d60", 60);
+    putOrder("d200", 200);
+    signIn();
+    keep(ownerOrdersProvider);
+    EXPECT_EQ(container.read(ownerOrdersPeriodProvider), OrdersPeriod::twoWeeks) << "as the cut-off stands at first";
+    EXPECT_EQ(ids(dataWhen(ownerOrdersProvider, [](const auto& l) { return !l.isEmpty(); })), QStringList{"d10"});
+
+    const struct {
+        OrdersPeriod period;
+        std::optional<int> days;
+        QStringList listed;
+    } cases[] = {{OrdersPeriod::month, 30, {"d10", "d20"}},
+                 {OrdersPeriod::threeMonths, 90, {"d10", "d20", "d60"}},
+                 {OrdersPeriod::all, std::nullopt, {"d10", "d20", "d60", "d200"}},
+                 {OrdersPeriod::twoWeeks, 14, {"d10"}}};
+    for (const auto& c : cases) {
+        chooseOrdersPeriod(container, c.period);
+        EXPECT_EQ(container.read(ownerOrdersPeriodProvider), c.period);
+        const std::optional<QDateTime> cutoff =
+            c.days ? std::optional(clock.now().addSecs(-*c.days * 86400)) : std::nullopt;
+        EXPECT_EQ(container.read(ownerOrdersCutoffProvider), cutoff);
+        EXPECT_EQ(ids(dataWhen(ownerOrdersProvider, [&](const auto& l) { return l.size() == c.listed.size(); })),
+                  c.listed);
+    }
+
+    // The same period chosen again moves its window up to now; "all" again changes nothing.
+    clock.advance(std::chrono::hours(5));
+    chooseOrdersPeriod(container, OrdersPeriod::twoWeeks);
+    EXPECT_EQ(container.read(ownerOrdersCutoffProvider), clock.now().addSecs(-14 * 86400));
+    chooseOrdersPeriod(container, OrdersPeriod::all);
+    backend().resetReadCounts();
+    chooseOrdersPeriod(container, OrdersPeriod::all);
+    drainEvents();
+    EXPECT_EQ(backend().readCount("orders"), 0) << "no new query";
 }
 
 TEST_F(SalonStateTest, ChangingThePeriodReplacesTheListAndStopsTheOldQuery) {
