@@ -27,6 +27,11 @@ std::optional<int> parseWhole(const QString& text) {
     return value;
 }
 
+std::optional<int> parseWholeOr(const QString& text, int fallback) {
+    if (text.trimmed().isEmpty()) return fallback;
+    return parseWhole(text);
+}
+
 QString exact(double amount, int minDecimals) {
     if (!std::isfinite(amount)) return QString::number(amount);
     // The shortest fixed notation that reads back as the same double.

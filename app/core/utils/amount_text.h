@@ -14,6 +14,8 @@ std::optional<double> parse(const QString& text);
 // The trimmed text as a whole number: an optional sign and digits ("+5", "-10"); none otherwise
 // ("2.5", "", "12abc") or beyond an int.
 std::optional<int> parseWhole(const QString& text);
+// The same, with fallback for a blank text: an optional field left empty takes its default.
+std::optional<int> parseWholeOr(const QString& text, int fallback);
 
 // A stored amount as a form shows it: exactly (the shortest text that reads back as the same
 // number, never rounded), with a point, and with at least minDecimals decimals ("12.50" for euros,

@@ -26,6 +26,10 @@ TEST(AmountText, ReadsWholeNumbersWithAnOptionalSign) {
     } cases[] = {{"-10", -10}, {"+5", 5}, {" 45 ", 45}, {"0", 0},          {"2.5", {}},         {"2,5", {}},
                  {"", {}},     {"abc", {}}, {"4 5", {}}, {"99999999999", {}}, {"2147483647", 2147483647}};
     for (const auto& c : cases) EXPECT_EQ(AmountText::parseWhole(QString::fromUtf8(c.typed)), c.read) << c.typed;
+    // An optional field left blank takes its default; anything else reads as above.
+    EXPECT_EQ(AmountText::parseWholeOr("  ", 5), 5);
+    EXPECT_EQ(AmountText::parseWholeOr("-3", 5), -3);
+    EXPECT_EQ(AmountText::parseWholeOr("3.5", 5), std::nullopt);
 }
 
 TEST(AmountText, ShowsStoredAmountsExactlyWithAtLeastTheCurrencysDecimals) {
