@@ -17,12 +17,13 @@ namespace {
 
 constexpr int kBodySpacing = 24;
 
-// The frame is as tall as its title bar plus its whole body, so the overlay can give it that
-// height, or 85 % of the window with the body scrolling.
+// The frame is as tall as its title bar, its whole body and its footer, so the overlay can give
+// it that height, or 85 % of the window with the body scrolling. Without onClose there is no close
+// button; a footer stays under the scrolling body.
 class DialogFrame : public CardFrame {
 public:
-    DialogFrame(const QString& title, QWidget* body, std::function<void()> onClose)
-        : CardFrame(CardStyle{.radius = 16}) {
+    DialogFrame(const QString& title, QWidget* body, std::function<void()> onClose, QWidget* footer = nullptr)
+        : CardFrame(CardStyle{.radius = 16}), m_footer(footer) {
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(0);
@@ -37,18 +38,21 @@ public:
         titleLabel->setWordWrap(true);
         titleRow->addWidget(titleLabel, 1);
 
-        auto* close = new QToolButton;
-        close->setObjectName(QStringLiteral("dialogCloseButton"));
-        close->setIcon(lineIcon(LineGlyph::Close, AppColors::textSecondary, 22));
-        close->setIconSize(QSize(22, 22));
-        close->setFixedSize(32, 32);
-        close->setCursor(Qt::PointingHandCursor);
-        close->setAutoRaise(true);
-        close->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 16px; background: transparent; }"
-                                            "QToolButton:hover { background: %1; }")
-                                 .arg(AppColors::hover.name()));
-        QObject::connect(close, &QToolButton::clicked, close, std::move(onClose));
-        titleRow->addWidget(close, 0, Qt::AlignTop);
+        if (onClose) {
+            auto* close = new QToolButton;
+            close->setObjectName(QStringLiteral("dialogCloseButton"));
+            close->setIcon(lineIcon(LineGlyph::Close, AppColors::textSecondary, 22));
+            close->setIconSize(QSize(22, 22));
+            close->setFixedSize(32, 32);
+            close->setCursor(Qt::PointingHandCursor);
+            close->setAutoRaise(true);
+            close->setStyleSheet(
+                QStringLiteral("QToolButton { border: none; border-radius: 16px; background: transparent; }"
+                               "QToolButton:hover { background: %1; }")
+                    .arg(AppColors::hover.name()));
+            QObject::connect(close, &QToolButton::clicked, close, std::move(onClose));
+            titleRow->addWidget(close, 0, Qt::AlignTop);
+        }
         column->addWidget(m_titleBar);
 
         auto* separator = new QFrame;
@@ -73,6 +77,14 @@ public:
         scroll->viewport()->setAutoFillBackground(false);
         m_content->setAutoFillBackground(false);
         column->addWidget(scroll, 1);
+        if (m_footer) {
+            auto* footerHolder = new QWidget;
+            auto* footerLayout = new QVBoxLayout(footerHolder);
+            footerLayout->setContentsMargins(kBodySpacing, 0, kBodySpacing, 18);
+            footerLayout->addWidget(m_footer);
+            m_footer = footerHolder;
+            column->addWidget(footerHolder);
+        }
     }
 
     bool hasHeightForWidth() const override { return true; }
@@ -81,7 +93,8 @@ public:
                                                           : m_titleBar->sizeHint().height();
         const int body = m_content->hasHeightForWidth() ? m_content->heightForWidth(width)
                                                         : m_content->sizeHint().height();
-        return title + 1 + body;
+        const int footer = m_footer ? m_footer->sizeHint().height() : 0;
+        return title + 1 + body + footer;
     }
     QSize sizeHint() const override { return {width(), heightForWidth(width())}; }
 
@@ -95,10 +108,15 @@ protected:
 private:
     QWidget* m_titleBar;
     QWidget* m_content;
+    QWidget* m_footer;
 };
 
 }  // namespace
 
 QWidget* makeDialogFrame(const QString& title, QWidget* body, std::function<void()> onClose) {
     return new DialogFrame(title, body, std::move(onClose));
+}
+
+QWidget* makePlainDialogFrame(const QString& title, QWidget* body, QWidget* footer) {
+    return new DialogFrame(title, body, {}, footer);
 }

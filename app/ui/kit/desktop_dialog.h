@@ -61,6 +61,9 @@ QCoro::Task<std::optional<T>> openDialog(QWidget* window, int width,
 // The standard frame around a dialog's content: the title with a close button, a separator, and
 // the content in a vertically scrolling body with 24 of spacing on every side.
 QWidget* makeDialogFrame(const QString& title, QWidget* body, std::function<void()> onClose);
+// The frame of a plain dialog, closed by its own buttons: the title without a close button, the
+// scrolling body, and the footer (its buttons) always in view under it.
+QWidget* makePlainDialogFrame(const QString& title, QWidget* body, QWidget* footer);
 
 // The application's dialog frame. The body is built with the dialog's handle, so a form can close
 // its dialog with a value when its work is done.

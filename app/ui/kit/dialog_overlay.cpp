@@ -51,6 +51,12 @@ bool DialogOverlay::closeTopmost(QWidget* w) {
     return top != nullptr;
 }
 
+DialogOverlay* DialogOverlay::holding(QWidget* w) {
+    for (; w; w = w->parentWidget())
+        if (auto* overlay = qobject_cast<DialogOverlay*>(w)) return overlay;
+    return nullptr;
+}
+
 void DialogOverlay::setCard(QWidget* card, int width) {
     m_card = card;
     m_width = width;

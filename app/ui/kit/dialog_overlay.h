@@ -67,6 +67,8 @@ public:
     static DialogOverlay* topmost(QWidget* w);
     // Closes the top-most dialog of the window holding w; false when none is open.
     static bool closeTopmost(QWidget* w);
+    // The dialog whose card holds w, if any.
+    static DialogOverlay* holding(QWidget* w);
 
     static constexpr double kMaxHeightFraction = 0.85;
 
