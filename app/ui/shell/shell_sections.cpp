@@ -14,7 +14,9 @@
 #include "app/ui/services/services_packs_screen.h"
 #include "app/ui/settings/settings_screen.h"
 #include "app/ui/shell/section_placeholder.h"
+#include "app/ui/shop/boutique_screen.h"
 #include "app/ui/statistics/statistics_screen.h"
+#include "app/ui/stock/inventory_screen.h"
 #include "app/ui/team/team_screen.h"
 
 namespace {
@@ -50,9 +52,9 @@ const std::array<SectionEntry, kSectionCount>& shellSections() {
         {S::team, MaterialIcon::group, i18n::key("nav_team"), build<TeamScreen>},
         {S::clients, MaterialIcon::peopleOutline, i18n::key("nav_clients"), build<ClientsScreen>},
         {S::finances, MaterialIcon::accountBalanceWallet, i18n::key("nav_finances"), build<FinancesScreen>},
-        {S::stock, MaterialIcon::inventory2, i18n::key("nav_inventory"), placeholder<S::stock>},
+        {S::stock, MaterialIcon::inventory2, i18n::key("nav_inventory"), build<InventoryScreen>},
         {S::promotions, MaterialIcon::localOffer, i18n::key("nav_promotions"), build<PromotionsScreen>},
-        {S::shop, MaterialIcon::storefront, i18n::key("nav_boutique"), placeholder<S::shop>},
+        {S::shop, MaterialIcon::storefront, i18n::key("nav_boutique"), build<BoutiqueScreen>},
         {S::messages, MaterialIcon::chatBubbleOutline, i18n::key("nav_messages"), build<MessagesScreen>},
         {S::statistics, MaterialIcon::barChart, i18n::key("nav_statistics"), build<StatisticsScreen>},
         {S::settings, MaterialIcon::settings, i18n::key("nav_settings"), build<SettingsScreen>},
