@@ -345,6 +345,46 @@ TEST_F(SeededSalon, ConversationsHoldALongThreadAutomaticRepliesPicturesAndDecid
     for (const auto& map : salon.services())
         if (ServiceEntry(map).isClientOnly()) clientOnly.insert(ServiceEntry(map).name());
     EXPECT_EQ(approvedNames, clientOnly);
+TEST_F(SeededSalon, TheShopHasProductsWithPhotosAndOrdersInEveryStatus) {
+    int inactive = 0, out = 0, withPhotos = 0;
+    const auto products = mine("products");
+    EXPECT_GE(products.size(), 12u);
+    for (const auto& d : products.docs()) {
+        const ProductModel p = ProductModel::fromFirestore(d);
+        inactive += !p.isActive();
+        out += p.stock() < 1;
+        withPhotos += !p.images().isEmpty();
+        for (const QString& url : p.images()) {
+            const QString file = QUrl(url).toLocalFile();
+            EXPECT_TRUE(file.contains("/products/" + salon.id() + "/")) << url.toStdString();
+            EXPECT_FALSE(QImage(file).isNull()) << url.toStdString();
+        }
+    }
+    EXPECT_GT(inactive, 0);
+    EXPECT_GT(out, 0);
+    EXPECT_GT(withPhotos, 6);
+
+    QSet<QString> statuses, recentStatuses;
+    int byCard = 0;
+    const auto orders = mine("orders");
+    for (const auto& d : orders.docs()) {
+        const OrderModel o = OrderModel::fromFirestore(d);
+        statuses.insert(o.status());
+        if (o.createdAt() >= before.addDays(-14)) recentStatuses.insert(o.status());
+        byCard += o.paymentMethod() == "card";
+        EXPECT_GE(o.createdAt(), before.addDays(-92));
+    }
+    const QSet<QString> every{"pending", "confirmed", "delivered", "cancelled"};
+    EXPECT_EQ(statuses, every);
+    EXPECT_EQ(recentStatuses, every) << "the orders tab's first period shows every status";
+    EXPECT_GT(byCard, 0);
+
+    int low = 0;
+    for (const auto& d : mine("inventory").docs()) {
+        const InventoryModel item = InventoryModel::fromFirestore(d);
+        low += item.quantity() <= item.minQuantity();
+    }
+    EXPECT_GT(low, 0);
 }
 
 TEST(CorvaneAdminSeed, NeedsAnOwnerWithAnUnseededSalon) {
