@@ -32,8 +32,7 @@ public:
                         std::function<void(const async::CloudError&)> onError) override {
         return m_inner->listenDocument(path, std::move(onResult), std::move(onError));
     }
-    Stop listenQuery(const firestore::QuerySpec& spec,
-                     std::function<void(const std::vector<firestore::DocumentPtr>&)> onResult,
+    Stop listenQuery(const firestore::QuerySpec& spec, std::function<void(const firestore::QueryResult&)> onResult,
                      std::function<void(const async::CloudError&)> onError) override {
         return m_inner->listenQuery(spec, std::move(onResult), std::move(onError));
     }
