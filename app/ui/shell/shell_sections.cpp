@@ -13,7 +13,6 @@
 #include "app/ui/salon/salon_screen.h"
 #include "app/ui/services/services_packs_screen.h"
 #include "app/ui/settings/settings_screen.h"
-#include "app/ui/shell/section_placeholder.h"
 #include "app/ui/shop/boutique_screen.h"
 #include "app/ui/statistics/statistics_screen.h"
 #include "app/ui/stock/inventory_screen.h"
@@ -29,12 +28,6 @@ QWidget* build(state::Container& container) {
 // The appointment list's new-appointment button opens the booking dialog.
 QWidget* appointmentsScreen(state::Container& container) {
     return new AppointmentsScreen(container, showBookingDialog);
-}
-
-// A section whose screen is still to come shows its title only.
-template <ShellSection section>
-QWidget* placeholder(state::Container&) {
-    return new SectionPlaceholder(section);
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "app/core/providers/desktop_nav_provider.h"
 #include "app/ui/shell/desktop_shell.h"
-#include "app/ui/shell/section_placeholder.h"
 #include "app/ui/shell/sidebar.h"
 #include "platform/state/container.h"
 #include "support/run_task.h"
@@ -124,20 +123,6 @@ TEST_F(DesktopShellTest, BottomEntriesSelectSettingsAndPaymentsAndSignOutIsNever
     EXPECT_EQ(shell->selectedSection(), 13);
     EXPECT_EQ(highlighted(), std::vector<int>{13});
     EXPECT_FALSE(shell->sidebar()->logoutEntry()->isSelected());
-}
-
-TEST_F(DesktopShellTest, SectionsShowTheirTitlesUntilTheirScreensArrive) {
-    const struct {
-        int section;
-        const char* title;
-    } cases[] = {{8, "Stock"}, {10, "Boutique"}};
-    for (const auto& c : cases) {
-        shell->selectSection(c.section);
-        auto* placeholder = qobject_cast<SectionPlaceholder*>(shell->sectionView(c.section));
-        ASSERT_NE(placeholder, nullptr) << c.section;
-        EXPECT_EQ(placeholder->title(), QString::fromUtf8(c.title));
-    }
-    EXPECT_EQ(shell->sidebar()->item(6)->text(), QStringLiteral("Mes clients"));
 }
 
 }  // namespace

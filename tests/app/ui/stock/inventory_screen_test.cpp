@@ -70,6 +70,12 @@ protected:
         auto* cards = static_cast<InventoryCardDelegate*>(grid()->itemDelegate());
         return cards->layout(option, items().records().at(row));
     }
+    // Moves the clock past a transaction's retry delay while the condition is not met yet.
+    bool retriedUntil(const std::function<bool()>& met) {
+        if (met()) return true;
+        clock.advance(std::chrono::milliseconds(250));
+        return false;
+    }
     void press(int row, InventoryCardDelegate::Action action) {
         const InventoryCardDelegate::Layout l = card(row);
         QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {},
@@ -101,10 +107,11 @@ TEST_F(InventoryScreenTest, CardsShowTheirLevelAndStepsCountEveryPressNeverBelow
     EXPECT_TRUE(card(1).priceText.isEmpty()) << "no price";
     EXPECT_TRUE(card(2).priceText.isEmpty()) << "a price of 0 shows none";
 
-    // Two quick presses before the list comes back both count.
+    // Two quick presses before the list comes back both count: the second step meets the first
+    // on the same document and runs again after the store's retry delay.
     press(1, InventoryCardDelegate::Action::plus);
     press(1, InventoryCardDelegate::Action::plus);
-    ASSERT_TRUE(waitUntil([&] { return quantity("b") == 8; }));
+    ASSERT_TRUE(waitUntil([&] { return retriedUntil([&] { return quantity("b") == 8; }); }));
     // A change made elsewhere is kept by the next step.
     update("inventory/b", {{"quantity", firestore::FieldValue::increment(int64_t(10))}});
     press(1, InventoryCardDelegate::Action::minus);
@@ -114,7 +121,7 @@ TEST_F(InventoryScreenTest, CardsShowTheirLevelAndStepsCountEveryPressNeverBelow
     // The last unit goes once; at 0 the minus does nothing.
     press(2, InventoryCardDelegate::Action::minus);
     press(2, InventoryCardDelegate::Action::minus);
-    ASSERT_TRUE(waitUntil([&] { return items().records().at(2).quantity() == 0; }));
+    ASSERT_TRUE(waitUntil([&] { return retriedUntil([&] { return items().records().at(2).quantity() == 0; }); }));
     EXPECT_EQ(quantity("c"), 0);
     press(2, InventoryCardDelegate::Action::minus);
     drainEvents();
