@@ -4,7 +4,9 @@
 #include "platform/firestore/legacy_document_codec.h"
 
 #include <QDir>
+#include <fcntl.h>
 #include <leveldb/db.h>
+#include <unistd.h>
 #include <leveldb/write_batch.h>
 
 namespace firestore {
@@ -30,6 +32,27 @@ std::string indexKey(const IndexDefinition& index) {
     return key;
 }
 
+CloudError inUseError(const QString& folder) {
+    return CloudError(QStringLiteral("unavailable"),
+                      QStringLiteral("store already in use: the document store in %1 is open in another "
+                                     "program (or another copy of this one)")
+                          .arg(folder));
+}
+
+// Whether another process holds the store's lock. leveldb locks its LOCK file with fcntl, so
+// asking for the lock's holder tells without taking it: a store being made by another copy has
+// its lock before its CURRENT file, and must read as in use, not as half made.
+bool lockedByAnotherProcess(const QString& folder) {
+    const int fd = ::open(QDir(folder).filePath(QStringLiteral("LOCK")).toLocal8Bit().constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    const bool held = ::fcntl(fd, F_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+    ::close(fd);
+    return held;
+}
+
 CloudError storeError(const leveldb::Status& status, const QString& folder) {
     const QString detail = QString::fromStdString(status.ToString());
     if (status.IsCorruption()) {
@@ -39,12 +62,7 @@ CloudError storeError(const leveldb::Status& status, const QString& folder) {
                               .arg(folder, detail));
     }
     // leveldb reports a held LOCK file as an I/O error naming the lock.
-    if (status.IsIOError() && detail.contains(QLatin1String("lock"), Qt::CaseInsensitive)) {
-        return CloudError(QStringLiteral("unavailable"),
-                          QStringLiteral("store already in use: the document store in %1 is open in another "
-                                         "program (or another copy of this one)")
-                              .arg(folder));
-    }
+    if (status.IsIOError() && detail.contains(QLatin1String("lock"), Qt::CaseInsensitive)) return inUseError(folder);
     return CloudError(QStringLiteral("unavailable"),
                       QStringLiteral("the document store in %1 cannot be used (%2)").arg(folder, detail));
 }
@@ -69,6 +87,7 @@ LevelStore::LevelStore(std::unique_ptr<leveldb::DB> db, QString folder)
 LevelStore::~LevelStore() = default;
 
 std::unique_ptr<LevelStore> LevelStore::open(const QString& folder) {
+    if (lockedByAnotherProcess(folder)) throw inUseError(folder);
     const bool create = mayCreateStoreIn(folder);
     if (!create && !QFileInfo::exists(QDir(folder).filePath(QStringLiteral("CURRENT")))) {
         throw CloudError(QStringLiteral("data-loss"),

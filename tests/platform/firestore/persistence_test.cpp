@@ -118,6 +118,11 @@ TEST_F(PersistenceTest, SecondProcessIsRefused) {
     QString message;
     EXPECT_EQ(openFailure(folder(), &message), "unavailable");
     EXPECT_TRUE(message.contains("store already in use")) << message.toStdString();
+    // A store another copy is still making has its lock but not yet its CURRENT file: in use too.
+    ASSERT_TRUE(QFile::rename(folder() + "/CURRENT", folder() + "/CURRENT.kept"));
+    EXPECT_EQ(openFailure(folder(), &message), "unavailable");
+    EXPECT_TRUE(message.contains("store already in use")) << message.toStdString();
+    ASSERT_TRUE(QFile::rename(folder() + "/CURRENT.kept", folder() + "/CURRENT"));
 
     child.closeWriteChannel();
     ASSERT_TRUE(child.waitForFinished(10000));
