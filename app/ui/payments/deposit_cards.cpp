@@ -33,6 +33,22 @@ BusyButton* saveButton(const QString& objectName) {
     return button;
 }
 
+// Writes values with the button busy meanwhile; gives the failure's text, or nothing once written.
+// The caller checks that its card still exists before it shows anything.
+QCoro::Task<std::optional<QString>> busyWrite(QPointer<BusyButton> button, PaymentsLook::SalonWrite write,
+                                              firestore::Map values) {
+    button->setBusy(true);
+    std::optional<QString> failure;
+    try {
+        QCoro::Task<> writing = write(std::move(values));
+        co_await std::move(writing);
+    } catch (const std::exception& e) {
+        failure = describe(e);
+    }
+    if (button) button->setBusy(false);
+    co_return failure;
+}
+
 }  // namespace
 
 CartDepositCard::CartDepositCard(const QString& currencyCode, double threshold, double amount,
@@ -94,16 +110,9 @@ QCoro::Task<> CartDepositCard::save() {
         co_return;
     }
     QPointer<CartDepositCard> self(this);
-    m_save->setBusy(true);
-    std::optional<QString> failure;
-    try {
-        QCoro::Task<> writing = m_write(std::get<firestore::Map>(result));
-        co_await std::move(writing);
-    } catch (const std::exception& e) {
-        failure = describe(e);
-    }
+    QCoro::Task<std::optional<QString>> saving = busyWrite(m_save, m_write, std::get<firestore::Map>(result));
+    const std::optional<QString> failure = co_await std::move(saving);
     if (!self) co_return;
-    m_save->setBusy(false);
     if (failure) showFloatingMessage(window(), i18n::tr("stripe_connect.error_detail", {{"message", *failure}}), AppColors::danger);
     else showFloatingMessage(window(), i18n::tr("stripe_connect.cart_deposit.saved"));
 }
@@ -180,16 +189,9 @@ QCoro::Task<> NoShowDepositCard::save() {
         co_return;
     }
     QPointer<NoShowDepositCard> self(this);
-    m_save->setBusy(true);
-    std::optional<QString> failure;
-    try {
-        QCoro::Task<> writing = m_write(std::get<firestore::Map>(result));
-        co_await std::move(writing);
-    } catch (const std::exception& e) {
-        failure = describe(e);
-    }
+    QCoro::Task<std::optional<QString>> saving = busyWrite(m_save, m_write, std::get<firestore::Map>(result));
+    const std::optional<QString> failure = co_await std::move(saving);
     if (!self) co_return;
-    m_save->setBusy(false);
     if (failure) showFloatingMessage(window(), i18n::tr("common_error_short") + QStringLiteral(": ") + *failure);
     else showFloatingMessage(window(), i18n::tr("common_saved"), AppColors::success);
 }
