@@ -4,6 +4,7 @@
 #include "app/core/utils/currency_helper.h"
 #include "app/ui/kit/chip.h"
 #include "app/ui/kit/date_picker_dialog.h"
+#include "app/ui/kit/dialog_write.h"
 #include "app/ui/kit/directional_label.h"
 #include "app/ui/kit/flow_layout.h"
 #include "app/ui/kit/material_icon.h"
@@ -13,7 +14,6 @@
 #include "app/ui/theme/app_fonts.h"
 #include "app/ui/theme/style_roles.h"
 #include "platform/async/clock.h"
-#include "platform/async/cloud_error.h"
 #include "platform/async/detach.h"
 
 #include <QHBoxLayout>
@@ -298,21 +298,12 @@ QCoro::Task<> PromotionDialog::publish() {
     showError(outcome.message);
     if (!outcome.isReady()) co_return;
     QPointer<PromotionDialog> self(this);
-    const DialogHandle<> handle = m_handle;
     const Publish write = m_publish;  // outlives the dialog, should it close meanwhile
     m_publishButton->setEnabled(false);
-    std::optional<QString> failure;
-    try {
-        QCoro::Task<> publishing = write(*outcome.promotion);
-        co_await std::move(publishing);
-    } catch (const std::exception& e) {
-        failure = i18n::tr("common_save_failed", {{"code", async::asCloudError(e).code()}});
-    }
-    if (!failure) {
-        handle.close();
-        co_return;
-    }
-    if (!self) co_return;
+    QCoro::Task<> publishing = write(*outcome.promotion);
+    QCoro::Task<std::optional<QString>> closing = closeWhenWritten(m_handle, std::move(publishing));
+    const std::optional<QString> failure = co_await std::move(closing);
+    if (!failure || !self) co_return;
     m_publishButton->setEnabled(true);
     showError(*failure);
 }

@@ -1,10 +1,10 @@
 #include "app/ui/salon/dialog_parts.h"
 
 #include "app/core/services/translate.h"
+#include "app/ui/kit/dialog_write.h"
 #include "app/ui/kit/directional_label.h"
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
-#include "platform/async/cloud_error.h"
 
 #include <QAbstractButton>
 #include <QPointer>
@@ -34,27 +34,15 @@ void showError(QLabel* line, const QString& message) {
     line->setVisible(!message.isEmpty());
 }
 
-QString saveFailure(const std::exception& error) {
-    return i18n::tr("common_save_failed", {{"code", async::asCloudError(error).code()}});
-}
-
 QCoro::Task<> runWrite(QWidget* dialog, QList<QAbstractButton*> buttons, QLabel* error, DialogHandle<> handle,
                        std::function<QCoro::Task<>()> write) {
     QPointer<QWidget> self(dialog);
     for (QAbstractButton* button : buttons) button->setEnabled(false);
     showError(error, QString());
-    std::optional<QString> failure;
-    try {
-        QCoro::Task<> writing = write();
-        co_await std::move(writing);
-    } catch (const std::exception& e) {
-        failure = saveFailure(e);
-    }
-    if (!failure) {
-        handle.close();
-        co_return;
-    }
-    if (!self) co_return;
+    QCoro::Task<> writing = write();
+    QCoro::Task<std::optional<QString>> closing = closeWhenWritten(handle, std::move(writing));
+    const std::optional<QString> failure = co_await std::move(closing);
+    if (!failure || !self) co_return;
     for (QAbstractButton* button : buttons) button->setEnabled(true);
     showError(error, *failure);
 }

@@ -19,8 +19,6 @@ QWidget* labelled(const QString& caption, QWidget* field);
 // The red line under a form that says why its write failed; hidden while empty.
 QLabel* errorLine();
 void showError(QLabel* line, const QString& message);
-// The message of a failed write.
-QString saveFailure(const std::exception& error);
 
 // Runs a dialog's write: its buttons are disabled meanwhile; a done write closes the dialog; a
 // failed one enables them again and shows why in the error line, keeping what was typed.

@@ -3,6 +3,7 @@
 #include "app/core/services/translate.h"
 #include "app/core/utils/currency_helper.h"
 #include "app/ui/kit/dialog_overlay.h"
+#include "app/ui/kit/dialog_write.h"
 #include "app/ui/kit/directional_label.h"
 #include "app/ui/kit/image_file_dialog.h"
 #include "app/ui/kit/loading_view.h"
@@ -13,7 +14,6 @@
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
 #include "app/ui/theme/style_roles.h"
-#include "platform/async/cloud_error.h"
 #include "platform/async/detach.h"
 
 #include <QComboBox>
@@ -289,19 +289,10 @@ QCoro::Task<> ProductFormDialog::runSave() {
     if (!outcome.save) co_return;
     setSaving(true);
     QPointer<ProductFormDialog> self(this);
-    const DialogHandle<> handle = m_handle;
-    std::optional<QString> failure;
-    try {
-        QCoro::Task<> saving = m_save(*outcome.save);
-        co_await std::move(saving);
-    } catch (const std::exception& e) {
-        failure = i18n::tr("common_save_failed", {{"code", async::asCloudError(e).code()}});
-    }
-    if (!failure) {
-        handle.close();
-        co_return;
-    }
-    if (!self) co_return;
+    QCoro::Task<> saving = m_save(*outcome.save);
+    QCoro::Task<std::optional<QString>> closing = closeWhenWritten(m_handle, std::move(saving));
+    const std::optional<QString> failure = co_await std::move(closing);
+    if (!failure || !self) co_return;
     setSaving(false);
     showError(*failure);
 }

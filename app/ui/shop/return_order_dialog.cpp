@@ -2,6 +2,7 @@
 
 #include "app/core/services/translate.h"
 #include "app/ui/kit/dialog_overlay.h"
+#include "app/ui/kit/dialog_write.h"
 #include "app/ui/kit/directional_label.h"
 #include "app/ui/kit/floating_message.h"
 #include "app/ui/kit/loading_view.h"
@@ -10,7 +11,6 @@
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
 #include "app/ui/theme/style_roles.h"
-#include "platform/async/cloud_error.h"
 #include "platform/async/detach.h"
 
 #include <QCheckBox>
@@ -139,19 +139,10 @@ QCoro::Task<> ReturnOrderDialog::runConfirm() {
     if (m_saving) co_return;
     setSaving(true);
     QPointer<ReturnOrderDialog> self(this);
-    const DialogHandle<> handle = m_handle;
-    std::optional<QString> failure;
-    try {
-        QCoro::Task<> returning = m_confirm(m_selection.ticked());
-        co_await std::move(returning);
-    } catch (const std::exception& e) {
-        failure = i18n::tr("common_save_failed", {{"code", async::asCloudError(e).code()}});
-    }
-    if (!failure) {
-        handle.close();
-        co_return;
-    }
-    if (!self) co_return;
+    QCoro::Task<> returning = m_confirm(m_selection.ticked());
+    QCoro::Task<std::optional<QString>> closing = closeWhenWritten(m_handle, std::move(returning));
+    const std::optional<QString> failure = co_await std::move(closing);
+    if (!failure || !self) co_return;
     setSaving(false);
     showFloatingMessage(window(), *failure, AppColors::danger);
 }

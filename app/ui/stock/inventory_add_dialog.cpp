@@ -3,11 +3,11 @@
 #include "app/core/models/field_reader.h"
 #include "app/core/services/translate.h"
 #include "app/core/utils/currency_helper.h"
+#include "app/ui/kit/dialog_write.h"
 #include "app/ui/kit/directional_label.h"
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
 #include "app/ui/theme/style_roles.h"
-#include "platform/async/cloud_error.h"
 #include "platform/async/detach.h"
 
 #include <QHBoxLayout>
@@ -78,19 +78,10 @@ QCoro::Task<> InventoryAddDialog::runAdd() {
     if (!outcome.item) co_return;
     m_addButton->setEnabled(false);
     QPointer<InventoryAddDialog> self(this);
-    const DialogHandle<> handle = m_handle;
-    std::optional<QString> failure;
-    try {
-        QCoro::Task<> adding = m_add(*outcome.item);
-        co_await std::move(adding);
-    } catch (const std::exception& e) {
-        failure = i18n::tr("common_save_failed", {{"code", async::asCloudError(e).code()}});
-    }
-    if (!failure) {
-        handle.close();
-        co_return;
-    }
-    if (!self) co_return;
+    QCoro::Task<> adding = m_add(*outcome.item);
+    QCoro::Task<std::optional<QString>> closing = closeWhenWritten(m_handle, std::move(adding));
+    const std::optional<QString> failure = co_await std::move(closing);
+    if (!failure || !self) co_return;
     m_addButton->setEnabled(true);
     showError(*failure);
 }
