@@ -235,7 +235,7 @@ QWidget* SalonScreen::infoCard(const SalonModel& salon) {
     change->setObjectName(QStringLiteral("changeLogoButton"));
     setButtonVariant(change, ButtonVariant::Text);
     change->setCursor(Qt::PointingHandCursor);
-    connect(change, &QPushButton::clicked, this, [this] { async::detach(changeLogo(), "Changing the salon's logo"); });
+    connect(change, &QPushButton::clicked, this, [this] { async::detach(uploadPickedImage(SalonChanges::replaceLogo), "Changing the salon's logo"); });
     logoLine->addWidget(change);
     logoLine->addStretch(1);
     card.body->addWidget(infoRow(MaterialIcon::photoLibrary, i18n::tr("salon_logo"), logo));
@@ -282,7 +282,7 @@ QWidget* SalonScreen::hoursCard(const SalonModel& salon) {
 QWidget* SalonScreen::imagesCard(const SalonModel& salon) {
     QToolButton* add = CatalogueLook::iconButton(MaterialIcon::add, AppColors::brand, i18n::tr("salon_add_image"),
                                                  QStringLiteral("addImageButton"), 20);
-    connect(add, &QToolButton::clicked, this, [this] { async::detach(addImage(), "Adding a salon image"); });
+    connect(add, &QToolButton::clicked, this, [this] { async::detach(uploadPickedImage(SalonChanges::addImage), "Adding a salon image"); });
     Card card = makeCard(QStringLiteral("imagesCard"),
                          i18n::tr("salon_images") + QStringLiteral(" (%1)").arg(salon.images().size()), add);
     if (salon.images().isEmpty()) {
@@ -375,7 +375,7 @@ QCoro::Task<> SalonScreen::runFileChange(std::function<QCoro::Task<>()> change,
     if (failure) showFloatingMessage(window(), *failure, AppColors::danger);
 }
 
-QCoro::Task<> SalonScreen::addImage() {
+QCoro::Task<> SalonScreen::uploadPickedImage(Upload upload) {
     if (!m_salon || m_filesBusy) co_return;
     QPointer<SalonScreen> self(this);
     std::shared_ptr<const DatabaseService> db = m_container.read(databaseServiceProvider);
@@ -383,10 +383,10 @@ QCoro::Task<> SalonScreen::addImage() {
     QCoro::Task<std::optional<QString>> picking = pickImageFile(window());
     const std::optional<QString> file = co_await std::move(picking);
     if (!file || !self) co_return;
-    std::function<QCoro::Task<>()> adding = [db, salonId, path = *file] {
-        return SalonChanges::addImage(*db, salonId, path, async::Clock::instance().now());
+    std::function<QCoro::Task<>()> uploading = [upload, db, salonId, path = *file] {
+        return upload(*db, salonId, path, async::Clock::instance().now());
     };
-    QCoro::Task<> running = runFileChange(std::move(adding), uploadFailure);
+    QCoro::Task<> running = runFileChange(std::move(uploading), uploadFailure);
     co_await std::move(running);
 }
 
@@ -402,21 +402,6 @@ QCoro::Task<> SalonScreen::removeImage(QString url) {
     if (confirmed != true || !self) co_return;
     std::function<QCoro::Task<>()> removing = [db, salonId, url] { return SalonChanges::removeImage(*db, salonId, url); };
     QCoro::Task<> running = runFileChange(std::move(removing), saveFailure);
-    co_await std::move(running);
-}
-
-QCoro::Task<> SalonScreen::changeLogo() {
-    if (!m_salon || m_filesBusy) co_return;
-    QPointer<SalonScreen> self(this);
-    std::shared_ptr<const DatabaseService> db = m_container.read(databaseServiceProvider);
-    QString salonId = m_salon->id();
-    QCoro::Task<std::optional<QString>> picking = pickImageFile(window());
-    const std::optional<QString> file = co_await std::move(picking);
-    if (!file || !self) co_return;
-    std::function<QCoro::Task<>()> replacing = [db, salonId, path = *file] {
-        return SalonChanges::replaceLogo(*db, salonId, path, async::Clock::instance().now());
-    };
-    QCoro::Task<> running = runFileChange(std::move(replacing), uploadFailure);
     co_await std::move(running);
 }
 

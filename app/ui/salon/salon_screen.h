@@ -3,11 +3,13 @@
 #include "app/core/models/salon_model.h"
 #include "platform/state/watcher.h"
 
+#include <QDateTime>
 #include <QWidget>
 #include <functional>
 #include <optional>
 #include <qcoro/qcorotask.h>
 
+class DatabaseService;
 class ErrorView;
 class QScrollArea;
 class QStackedWidget;
@@ -35,9 +37,11 @@ private:
 
     void editInfo();
     void editHours();
-    QCoro::Task<> addImage();
+    // A salon file change that uploads a picture: a new photo or the logo.
+    using Upload = QCoro::Task<> (*)(const DatabaseService&, QString salonId, QString localFile, QDateTime now);
+    // Lets the owner pick a picture and uploads it with upload.
+    QCoro::Task<> uploadPickedImage(Upload upload);
     QCoro::Task<> removeImage(QString url);
-    QCoro::Task<> changeLogo();
     // The image and logo buttons stay disabled while a file change they started runs.
     void setFilesBusy(bool busy);
     // Runs one change of the salon's files with those buttons disabled; a failure is shown as the
