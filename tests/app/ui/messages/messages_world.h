@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/core/providers/salon_providers.h"
-#include "app/core/providers/state_world.h"
+#include "app/ui/dashboard/dashboard_world.h"
 #include "app/ui/kit/dialog_overlay.h"
 #include "app/ui/kit/floating_message.h"
 #include "app/ui/messages/approve_request_dialog.h"
@@ -9,7 +9,6 @@
 #include "app/ui/messages/chat_list_view.h"
 #include "app/ui/messages/chat_view.h"
 #include "app/ui/messages/messages_screen.h"
-#include "platform/prefs/memory_preferences.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -35,31 +34,8 @@ inline QStringList ids(const QList<MessageModel>& list) {
 
 // The owner signed in with the salon "s1", a shown main window, and helpers to fill the salon's
 // conversations and to drive the messages screen.
-class MessagesWorld : public StateWorld {
+class MessagesWorld : public dashboard_testing::DashboardWorld {
 protected:
-    MessagesWorld() {
-        prefs::Preferences::setInstance(&preferences);
-        window.setCentralWidget(new QWidget);
-        window.resize(1280, 800);
-    }
-    ~MessagesWorld() override {
-        delete window.takeCentralWidget();
-        drainEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        prefs::Preferences::setInstance(nullptr);
-    }
-    void SetUp() override {
-        window.show();
-        QApplication::setActiveWindow(&window);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    }
-
-    void openSalon(firestore::Map extra = {}) {
-        putSalon(std::move(extra));
-        signIn();
-        keep(ownerSalonProvider);
-        dataWhen(ownerSalonProvider, [](const auto& salon) { return salon.has_value(); });
-    }
     void putConversation(const QString& id, const QString& clientName, int unread = 0, int lastMinute = 0,
                          firestore::Map extra = {}) {
         firestore::Map data{{"ownerId", "s1"},
@@ -153,9 +129,6 @@ protected:
         FloatingMessage* message = FloatingMessage::current(&window);
         return message ? message->text() : QString();
     }
-
-    prefs::MemoryPreferences preferences;
-    QMainWindow window;
 };
 
 }  // namespace messages_testing
