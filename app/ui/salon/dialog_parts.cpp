@@ -1,10 +1,10 @@
 #include "app/ui/salon/dialog_parts.h"
 
-#include "app/core/services/translate.h"
 #include "app/ui/kit/dialog_write.h"
 #include "app/ui/kit/directional_label.h"
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
+#include "platform/async/detach.h"
 
 #include <QAbstractButton>
 #include <QPointer>
@@ -45,6 +45,15 @@ QCoro::Task<> runWrite(QWidget* dialog, QList<QAbstractButton*> buttons, QLabel*
     if (!failure || !self) co_return;
     for (QAbstractButton* button : buttons) button->setEnabled(true);
     showError(error, *failure);
+}
+
+void writeChanges(QWidget* dialog, QAbstractButton* button, QLabel* error, DialogHandle<> handle,
+                  std::function<QCoro::Task<>(firestore::Map)> save, firestore::Map changes, const char* what) {
+    if (changes.empty()) {
+        handle.close();
+        return;
+    }
+    async::detach(runWrite(dialog, {button}, error, handle, [save, changes] { return save(changes); }), what);
 }
 
 }  // namespace DialogParts

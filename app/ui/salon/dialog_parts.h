@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ui/kit/desktop_dialog.h"
+#include "platform/firestore/value.h"
 
 #include <QList>
 #include <QString>
@@ -25,5 +26,9 @@ void showError(QLabel* line, const QString& message);
 // dialog is the body, which may be gone when the write ends.
 QCoro::Task<> runWrite(QWidget* dialog, QList<QAbstractButton*> buttons, QLabel* error, DialogHandle<> handle,
                        std::function<QCoro::Task<>()> write);
+// Writes a form's changes as runWrite does, in the background; with no change it only closes the
+// dialog, writing nothing.
+void writeChanges(QWidget* dialog, QAbstractButton* button, QLabel* error, DialogHandle<> handle,
+                  std::function<QCoro::Task<>(firestore::Map)> save, firestore::Map changes, const char* what);
 
 }  // namespace DialogParts

@@ -8,7 +8,6 @@
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
 #include "app/ui/theme/style_roles.h"
-#include "platform/async/detach.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -94,12 +93,5 @@ void HoursDialog::showDay(int index) {
 }
 
 void HoursDialog::submit() {
-    const firestore::Map changes = m_form.changes();
-    if (changes.empty()) {  // nothing changed: nothing to write
-        m_handle.close();
-        return;
-    }
-    const Save write = m_save;
-    async::detach(DialogParts::runWrite(this, {m_button}, m_error, m_handle, [write, changes] { return write(changes); }),
-                  "Saving the opening hours");
+    DialogParts::writeChanges(this, m_button, m_error, m_handle, m_save, m_form.changes(), "Saving the opening hours");
 }

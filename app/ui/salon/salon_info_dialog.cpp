@@ -3,7 +3,6 @@
 #include "app/core/services/translate.h"
 #include "app/ui/salon/dialog_parts.h"
 #include "app/ui/theme/style_roles.h"
-#include "platform/async/detach.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -36,12 +35,5 @@ SalonInfoDialog::SalonInfoDialog(SalonProfileForm form, Save save, DialogHandle<
 }
 
 void SalonInfoDialog::submit() {
-    const firestore::Map changes = m_form.changes();
-    if (changes.empty()) {  // nothing changed: nothing to write
-        m_handle.close();
-        return;
-    }
-    const Save write = m_save;
-    async::detach(DialogParts::runWrite(this, {m_button}, m_error, m_handle, [write, changes] { return write(changes); }),
-                  "Saving the salon's information");
+    DialogParts::writeChanges(this, m_button, m_error, m_handle, m_save, m_form.changes(), "Saving the salon's information");
 }
