@@ -1,18 +1,16 @@
 #include "app/core/models/service_entry.h"
 
+#include "app/core/models/loose_fields.h"
+
 #include <cmath>
 #include <limits>
 
 using firestore::Array;
 using firestore::Map;
 using firestore::Value;
+using LooseFields::entryOf;
 
 namespace {
-
-const Value* entryOf(const Map& map, const QString& key) {
-    const auto it = map.find(key);
-    return it == map.end() || it->second.isNull() ? nullptr : &it->second;
-}
 
 void addText(QStringList& out, const Value* v) {
     if (v && v->isString() && !v->toString().isEmpty() && !out.contains(v->toString())) out << v->toString();

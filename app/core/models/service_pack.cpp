@@ -1,24 +1,13 @@
 #include "app/core/models/service_pack.h"
 
+#include "app/core/models/loose_fields.h"
+
 #include <algorithm>
 #include <cmath>
 
 using firestore::Map;
 using firestore::Value;
-
-namespace {
-
-const Value* entryOf(const Map& map, const QString& key) {
-    const auto it = map.find(key);
-    return it == map.end() || it->second.isNull() ? nullptr : &it->second;
-}
-
-QString textOf(const Map& map, const QString& key) {
-    const Value* v = entryOf(map, key);
-    return v && v->isString() ? v->toString() : QString();
-}
-
-}  // namespace
+using namespace LooseFields;
 
 QString ServicePack::name() const { return textOf(m_map, QStringLiteral("name")); }
 

@@ -1,8 +1,10 @@
 #include "app/ui/booking/booking_form_state.h"
 
-#include "app/core/services/translate.h"
+#include "app/core/models/loose_fields.h"
 #include "app/core/models/member_priority.h"
+#include "app/core/models/opening_hours.h"
 #include "app/core/models/service_entry.h"
+#include "app/core/services/translate.h"
 #include "app/ui/booking/bookable_services.h"
 
 #include <algorithm>
@@ -11,9 +13,6 @@ using firestore::Map;
 using firestore::Value;
 
 namespace {
-
-// The keys of `workingHours`, Monday first.
-const char* const kWeekdays[] = {"lundi", "mardi", "mercredi", "jeudi", "vendredi", "samedi", "dimanche"};
 
 constexpr int kDefaultFirstHour = 8;
 constexpr int kDefaultLastHour = 20;
@@ -97,8 +96,7 @@ bool BookingFormState::packsShown() const { return !m_packs.isEmpty() && !m_cate
 // --- Date and time ---
 
 const Value* BookingFormState::dayEntry(const QDate& date) const {
-    const auto it = m_salon.workingHours().find(QString::fromLatin1(kWeekdays[date.dayOfWeek() - 1]));
-    return it == m_salon.workingHours().end() || it->second.isNull() ? nullptr : &it->second;
+    return LooseFields::entryOf(m_salon.workingHours(), QString::fromLatin1(OpeningHours::days()[date.dayOfWeek() - 1].key));
 }
 
 bool BookingFormState::isDayOpen(const QDate& date) const {

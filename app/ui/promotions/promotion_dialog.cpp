@@ -1,5 +1,6 @@
 #include "app/ui/promotions/promotion_dialog.h"
 
+#include "app/core/models/opening_hours.h"
 #include "app/core/services/translate.h"
 #include "app/core/utils/currency_helper.h"
 #include "app/ui/kit/chip.h"
@@ -207,10 +208,11 @@ void PromotionDialog::buildDays(QVBoxLayout* column) {
     auto* holder = new QWidget;
     auto* days = new FlowLayout(holder, 8, 8);
     days->setContentsMargins(0, 0, 0, 0);
-    for (const PromotionWeekday& day : kPromotionWeekdays) {
-        auto* chip = new Chip(capitalised(i18n::tr(day.textKey)));
-        chip->setObjectName(QStringLiteral("dayChip_") + QLatin1String(day.storedKey));
-        const QString key = QString::fromLatin1(day.storedKey);
+    // A conditional promotion stores its days by the fixed keys of the salon's opening hours.
+    for (const OpeningHours::Day& day : OpeningHours::days()) {
+        auto* chip = new Chip(capitalised(i18n::tr(day.labelKey)));
+        chip->setObjectName(QStringLiteral("dayChip_") + QLatin1String(day.key));
+        const QString key = QString::fromLatin1(day.key);
         connect(chip, &Chip::clicked, this, [this, chip, key] {
             m_form.toggleDay(key);
             chip->setSelected(m_form.selectedDays.contains(key));

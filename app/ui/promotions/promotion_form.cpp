@@ -7,16 +7,6 @@
 
 #include <QRegularExpression>
 
-const std::array<PromotionWeekday, 7> kPromotionWeekdays{{
-    {"lundi", i18n::key("day_monday")},
-    {"mardi", i18n::key("day_tuesday")},
-    {"mercredi", i18n::key("day_wednesday")},
-    {"jeudi", i18n::key("day_thursday")},
-    {"vendredi", i18n::key("day_friday")},
-    {"samedi", i18n::key("day_saturday")},
-    {"dimanche", i18n::key("day_sunday")},
-}};
-
 namespace {
 
 // An hour as stored: two-digit hours and minutes.

@@ -7,16 +7,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <array>
 #include <optional>
-
-// One day of the week as a conditional promotion stores it: the fixed key of the salon's opening
-// hours ("lundi"...), the same whatever the interface language, and the key of its shown word.
-struct PromotionWeekday {
-    const char* storedKey;
-    const char* textKey;
-};
-extern const std::array<PromotionWeekday, 7> kPromotionWeekdays;  // Monday first
 
 // What the new-promotion dialog edits and what publishing it stores. The owner picks a type,
 // fills in its fields (fields of another type stay as typed but are not used) and publishes;

@@ -1,5 +1,6 @@
 #include "app/ui/services/option_steps.h"
 
+#include "app/core/models/loose_fields.h"
 #include "app/core/utils/amount_text.h"
 
 #include <utility>
@@ -7,23 +8,9 @@
 using firestore::Array;
 using firestore::Map;
 using firestore::Value;
+using namespace LooseFields;
 
 namespace {
-
-const Value* entryOf(const Map& map, const QString& key) {
-    const auto it = map.find(key);
-    return it == map.end() || it->second.isNull() ? nullptr : &it->second;
-}
-
-bool flag(const Map& map, const QString& key) {
-    const Value* v = entryOf(map, key);
-    return v && v->isBool() && v->toBool();
-}
-
-QString textOf(const Map& map, const QString& key) {
-    const Value* v = entryOf(map, key);
-    return v && v->isString() ? v->toString() : QString();
-}
 
 // A stored modifier as its field shows it; "0" when absent.
 QString modifierText(const Map& choice, const QString& key) {
