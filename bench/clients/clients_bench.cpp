@@ -33,7 +33,7 @@ QList<ClientSummaryModel> summaries() {
         f.visitCount = between(1, 40);
         f.totalSpent = f.visitCount * between(40, 600);
         f.lastVisit = now.addSecs(-60 * i);  // the query's order: latest visit first
-        f.firstVisit = f.lastVisit.dateTime.addDays(-between(0, 700));
+        f.firstVisit = f.lastVisit.dateTime().addDays(-between(0, 700));
         f.servicesCount = {{"Coupe", between(0, 9)}, {"Brushing", between(0, 9)}, {"Soin", between(0, 9)}};
         list.append(ClientSummaryModel(f));
     }

@@ -595,7 +595,7 @@ private:
         write("appointments", "appointments/" + id, document);
         write("appointment contacts", "appointments/" + id + "/private/contact", appointment.toPrivateMap());
         if (f.status == QLatin1String(AppointmentStatus::completed))
-            m_visits[client.summaryId].push_back({f.dateTime.dateTime, f.serviceName, f.price});
+            m_visits[client.summaryId].push_back({f.dateTime.dateTime(), f.serviceName, f.price});
     }
 
     // Visits before the bookings' window, over two years: the clients' earlier visits, and former
@@ -837,7 +837,7 @@ private:
             if (f.deliveryType == QLatin1String(DeliveryType::cities)) f.deliveryCities = {"Casablanca", "Rabat"};
             f.createdAt = RecordTime(m_now.addDays(-120 + 9 * n++));
             // Named as the product form names its uploads.
-            const qint64 uploaded = f.createdAt.dateTime.toMSecsSinceEpoch();
+            const qint64 uploaded = f.createdAt.dateTime().toMSecsSinceEpoch();
             for (int photo = 0; photo < p.photos; ++photo)
                 f.images << addFile("products", QStringLiteral("%1_%2.jpg").arg(uploaded).arg(photo),
                                     demoPicture(p.from, p.to, 480, 3 + 2 * photo));

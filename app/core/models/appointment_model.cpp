@@ -17,8 +17,8 @@ AppointmentModel::AppointmentModel() {
 AppointmentModel::AppointmentModel(Fields fields) {
     // Views read the UTC fields as the salon's wall clock; a date-time in another zone would show
     // other fields than the instant that gets stored.
-    if (fields.dateTime.dateTime.isValid() && fields.dateTime.dateTime.timeSpec() != Qt::UTC) {
-        fields.dateTime.dateTime = fields.dateTime.dateTime.toUTC();
+    if (fields.dateTime.dateTime().isValid() && fields.dateTime.dateTime().timeSpec() != Qt::UTC) {
+        fields.dateTime = RecordTime::utc(fields.dateTime.stamp);
     }
     m = std::make_shared<const Fields>(std::move(fields));
 }

@@ -89,9 +89,9 @@ public:
     const QString& salonName() const { return m->salonName; }
     const QString& serviceName() const { return m->serviceName; }
     double price() const { return m->price; }
-    const QDateTime& dateTime() const { return m->dateTime.dateTime; }
+    const QDateTime& dateTime() const { return m->dateTime.dateTime(); }
     const QString& status() const { return m->status; }
-    const QDateTime& createdAt() const { return m->createdAt.dateTime; }
+    const QDateTime& createdAt() const { return m->createdAt.dateTime(); }
     int durationMinutes() const { return m->durationMinutes; }
     const std::optional<QString>& clientName() const { return m->clientName; }
     const std::optional<QString>& clientPhone() const { return m->clientPhone; }

@@ -40,5 +40,5 @@ QString BlacklistEntry::phone() const {
 std::optional<QDateTime> BlacklistEntry::blockedAt() const {
     const Value* v = value("blockedAt");
     if (!v || !v->isTimestamp()) return std::nullopt;
-    return RecordTime::local(v->toTimestamp()).dateTime;
+    return RecordTime::local(v->toTimestamp()).dateTime();
 }

@@ -47,7 +47,7 @@ public:
     double amount() const { return m.amount; }
     int month() const { return m.month; }
     int year() const { return m.year; }
-    const QDateTime& createdAt() const { return m.createdAt.dateTime; }
+    const QDateTime& createdAt() const { return m.createdAt.dateTime(); }
 
     const Fields& fields() const { return m; }
 

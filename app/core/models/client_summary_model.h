@@ -45,8 +45,8 @@ public:
     const QString& type() const { return m->type; }
     const QString& clientName() const { return m->clientName; }
     const QString& clientPhone() const { return m->clientPhone; }
-    const QDateTime& firstVisit() const { return m->firstVisit.dateTime; }
-    const QDateTime& lastVisit() const { return m->lastVisit.dateTime; }
+    const QDateTime& firstVisit() const { return m->firstVisit.dateTime(); }
+    const QDateTime& lastVisit() const { return m->lastVisit.dateTime(); }
     int visitCount() const { return m->visitCount; }
     double totalSpent() const { return m->totalSpent; }
     const QMap<QString, int>& servicesCount() const { return m->servicesCount; }

@@ -33,7 +33,7 @@ public:
     const QString& id() const { return m.id; }
     const QString& clientName() const { return m.clientName; }
     const QString& lastMessage() const { return m.lastMessage; }
-    const QDateTime& lastMessageAt() const { return m.lastMessageAt.dateTime; }
+    const QDateTime& lastMessageAt() const { return m.lastMessageAt.dateTime(); }
     int unreadByOwner() const { return m.unreadByOwner; }
 
     bool operator==(const ConversationModel&) const = default;

@@ -43,7 +43,7 @@ public:
     int minQuantity() const { return m.minQuantity; }
     const QString& unit() const { return m.unit; }
     const std::optional<double>& price() const { return m.price; }
-    const QDateTime& createdAt() const { return m.createdAt.dateTime; }
+    const QDateTime& createdAt() const { return m.createdAt.dateTime(); }
 
     const Fields& fields() const { return m; }
 

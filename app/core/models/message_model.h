@@ -48,7 +48,7 @@ public:
     const QString& id() const { return m.id; }
     const QString& senderId() const { return m.senderId; }
     const QString& text() const { return m.text; }
-    const QDateTime& sentAt() const { return m.sentAt.dateTime; }
+    const QDateTime& sentAt() const { return m.sentAt.dateTime(); }
     const std::optional<QString>& imageUrl() const { return m.imageUrl; }
     const QString& type() const { return m.type; }
     const std::optional<QString>& customRequestStatus() const { return m.customRequestStatus; }

@@ -97,7 +97,7 @@ public:
     const QString& paymentMethod() const { return m.paymentMethod; }
     const std::optional<QString>& paymentStatus() const { return m.paymentStatus; }
     const QString& status() const { return m.status; }
-    const QDateTime& createdAt() const { return m.createdAt.dateTime; }
+    const QDateTime& createdAt() const { return m.createdAt.dateTime(); }
 
     bool operator==(const OrderModel&) const = default;
 

@@ -61,7 +61,7 @@ public:
     double deliveryFee() const { return m.deliveryFee; }
     int deliveryDays() const { return m.deliveryDays; }
     bool isActive() const { return m.isActive; }
-    const QDateTime& createdAt() const { return m.createdAt.dateTime; }
+    const QDateTime& createdAt() const { return m.createdAt.dateTime(); }
 
     const Fields& fields() const { return m; }
 

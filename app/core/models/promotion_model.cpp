@@ -56,9 +56,9 @@ Map PromotionModel::toMap() const {
 }
 
 std::optional<QDateTime> PromotionModel::expiresAt() const {
-    return m.expiresAt ? std::optional(m.expiresAt->dateTime) : std::nullopt;
+    return m.expiresAt ? std::optional(m.expiresAt->dateTime()) : std::nullopt;
 }
 
 bool PromotionModel::isExpired() const {
-    return m.expiresAt && m.expiresAt->dateTime < async::Clock::instance().now();
+    return m.expiresAt && m.expiresAt->dateTime() < async::Clock::instance().now();
 }

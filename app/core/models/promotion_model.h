@@ -64,7 +64,7 @@ public:
     const std::optional<QStringList>& applicableServiceNames() const { return m.applicableServiceNames; }
     std::optional<QDateTime> expiresAt() const;
     bool isActive() const { return m.isActive; }
-    const QDateTime& createdAt() const { return m.createdAt.dateTime; }
+    const QDateTime& createdAt() const { return m.createdAt.dateTime(); }
     bool isAiGenerated() const { return m.isAiGenerated; }
     const std::optional<QString>& aiReason() const { return m.aiReason; }
     const std::optional<QString>& targetedClientId() const { return m.targetedClientId; }

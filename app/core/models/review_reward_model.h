@@ -29,7 +29,7 @@ public:
     }
 
     const QString& id() const { return m.id; }
-    const QDateTime& createdAt() const { return m.createdAt.dateTime; }
+    const QDateTime& createdAt() const { return m.createdAt.dateTime(); }
 
     bool operator==(const ReviewRewardModel&) const = default;
 

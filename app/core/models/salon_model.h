@@ -103,7 +103,7 @@ public:
     const QStringList& dismissedSetupTasks() const { return m.dismissedSetupTasks; }
     const std::optional<double>& latitude() const { return m.latitude; }
     const std::optional<double>& longitude() const { return m.longitude; }
-    const QDateTime& createdAt() const { return m.createdAt.dateTime; }
+    const QDateTime& createdAt() const { return m.createdAt.dateTime(); }
     const QMap<QString, QString>& socialLinks() const { return m.socialLinks; }
     bool rewardPointsEnabled() const { return m.rewardPointsEnabled; }
     const firestore::Map& loyaltyConfig() const { return m.loyaltyConfig; }

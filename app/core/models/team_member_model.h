@@ -53,7 +53,7 @@ public:
     const QString& pinHash() const { return m.pinHash; }
     const std::optional<QString>& phone() const { return m.phone; }
     bool isActive() const { return m.isActive; }
-    const QDateTime& createdAt() const { return m.createdAt.dateTime; }
+    const QDateTime& createdAt() const { return m.createdAt.dateTime(); }
     const QStringList& unavailableDates() const { return m.unavailableDates; }
     const QMap<QString, QStringList>& unavailableSlots() const { return m.unavailableSlots; }
     const QStringList& assignedServiceNames() const { return m.assignedServiceNames; }

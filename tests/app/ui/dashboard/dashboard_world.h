@@ -53,7 +53,7 @@ protected:
     // Stores an appointment of salon s1 with its contact, as a booking does.
     void book(AppointmentModel::Fields fields) {
         fields.salonId = QStringLiteral("s1");
-        if (!fields.createdAt.dateTime.isValid()) fields.createdAt = utcTime(2026, 1, 1);
+        if (!fields.createdAt.dateTime().isValid()) fields.createdAt = utcTime(2026, 1, 1);
         runTask(DatabaseService().createAppointment(AppointmentModel(std::move(fields))));
     }
     static AppointmentModel::Fields appointment(const QString& id, const QDateTime& at,
