@@ -1,6 +1,7 @@
 #include "app/ui/clients/block_client_dialog.h"
 
 #include "app/core/services/translate.h"
+#include "app/ui/kit/dialog_buttons.h"
 #include "app/ui/kit/directional_label.h"
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
@@ -50,20 +51,12 @@ BlockClientDialog::BlockClientDialog(Block block, DialogHandle<> handle, QWidget
     column->addWidget(m_error);
     column->addSpacing(4);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(8);
-    buttons->addStretch(1);
-    m_cancel = new QPushButton(i18n::tr("common_cancel"));
-    m_cancel->setObjectName(QStringLiteral("blockCancel"));
-    setButtonVariant(m_cancel, ButtonVariant::Text);
-    m_confirm = new QPushButton(i18n::tr("clients_block"));
-    m_confirm->setObjectName(QStringLiteral("blockConfirm"));
-    setButtonVariant(m_confirm, ButtonVariant::Danger);
-    for (QPushButton* b : {m_cancel, m_confirm}) {
-        b->setCursor(Qt::PointingHandCursor);
-        buttons->addWidget(b);
-    }
-    column->addLayout(buttons);
+    const DialogButtons buttons =
+        makeDialogButtons({i18n::tr("common_cancel"), QStringLiteral("blockCancel")},
+                          {i18n::tr("clients_block"), QStringLiteral("blockConfirm")}, ButtonVariant::Danger);
+    m_cancel = buttons.cancel;
+    m_confirm = buttons.action;
+    column->addLayout(buttons.row);
 
     connect(m_cancel, &QPushButton::clicked, this, [this] { m_handle.close(); });
     connect(m_confirm, &QPushButton::clicked, this, [this] { submit(); });

@@ -5,6 +5,7 @@
 #include "app/ui/theme/style_roles.h"
 #include "app/ui/kit/card_frame.h"
 #include "app/ui/kit/desktop_dialog.h"
+#include "app/ui/kit/dialog_buttons.h"
 #include "app/ui/kit/directional_label.h"
 
 #include <QHBoxLayout>
@@ -21,8 +22,8 @@ QLabel* wrapping(QLabel* label) {
     return label;
 }
 
-// The card of a plain dialog: the title, the text, and a row for the buttons, which the caller fills.
-CardFrame* plainCard(const QString& title, const QString& text, QHBoxLayout*& buttons) {
+// The card of a plain dialog: the title, the text, and the caller's row of buttons.
+CardFrame* plainCard(const QString& title, const QString& text, QHBoxLayout* buttons) {
     auto* card = new CardFrame(CardStyle{.radius = 16});
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(24, 22, 24, 18);
@@ -32,9 +33,6 @@ CardFrame* plainCard(const QString& title, const QString& text, QHBoxLayout*& bu
     column->addWidget(
         wrapping(makeLabel(text, AppFonts::text(14), AppColors::textSecondary, QStringLiteral("confirmText"))));
     column->addSpacing(10);
-    buttons = new QHBoxLayout;
-    buttons->setSpacing(8);
-    buttons->addStretch(1);
     column->addLayout(buttons);
     return card;
 }
@@ -45,33 +43,27 @@ QCoro::Task<std::optional<bool>> showConfirmDialog(QWidget* window, const QStrin
                                                    const QString& cancelLabel, const QString& confirmLabel,
                                                    bool destructive) {
     return openDialog<bool>(window, kConfirmWidth, [=](DialogHandle<bool> handle) {
-        QHBoxLayout* buttons = nullptr;
-        CardFrame* card = plainCard(title, text, buttons);
-        auto* cancel = new QPushButton(cancelLabel);
-        cancel->setObjectName(QStringLiteral("confirmCancelButton"));
-        setButtonVariant(cancel, ButtonVariant::Text);
-        auto* confirm = new QPushButton(confirmLabel);
-        confirm->setObjectName(QStringLiteral("confirmAcceptButton"));
-        setButtonVariant(confirm, destructive ? ButtonVariant::Danger : ButtonVariant::Primary);
-        for (QPushButton* b : {cancel, confirm}) {
-            b->setCursor(Qt::PointingHandCursor);
-            buttons->addWidget(b);
-        }
-        QObject::connect(cancel, &QPushButton::clicked, card, [handle] { handle.complete(false); });
-        QObject::connect(confirm, &QPushButton::clicked, card, [handle] { handle.complete(true); });
+        const DialogButtons buttons =
+            makeDialogButtons({cancelLabel, QStringLiteral("confirmCancelButton")},
+                              {confirmLabel, QStringLiteral("confirmAcceptButton")},
+                              destructive ? ButtonVariant::Danger : ButtonVariant::Primary);
+        CardFrame* card = plainCard(title, text, buttons.row);
+        QObject::connect(buttons.cancel, &QPushButton::clicked, card, [handle] { handle.complete(false); });
+        QObject::connect(buttons.action, &QPushButton::clicked, card, [handle] { handle.complete(true); });
         return card;
     });
 }
 
 QCoro::Task<> showAlertDialog(QWidget* window, QString title, QString text, QString okLabel) {
     const std::function<QWidget*(DialogHandle<bool>)> build = [=](DialogHandle<bool> handle) {
-        QHBoxLayout* buttons = nullptr;
-        CardFrame* card = plainCard(title, text, buttons);
         auto* ok = new QPushButton(okLabel);
         ok->setObjectName(QStringLiteral("alertOkButton"));
         ok->setCursor(Qt::PointingHandCursor);
         setButtonVariant(ok, ButtonVariant::Primary);
+        auto* buttons = new QHBoxLayout;
+        buttons->addStretch(1);
         buttons->addWidget(ok);
+        CardFrame* card = plainCard(title, text, buttons);
         QObject::connect(ok, &QPushButton::clicked, card, [handle] { handle.close(); });
         return card;
     };

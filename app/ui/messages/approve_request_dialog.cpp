@@ -1,6 +1,7 @@
 #include "app/ui/messages/approve_request_dialog.h"
 
 #include "app/core/services/translate.h"
+#include "app/ui/kit/dialog_buttons.h"
 #include "app/ui/kit/directional_label.h"
 #include "app/ui/kit/flow_layout.h"
 #include "app/ui/kit/member_avatar.h"
@@ -132,23 +133,14 @@ ApproveRequestDialog::ApproveRequestDialog(MessageModel request, QList<TeamMembe
     m_error->hide();
     column->addWidget(m_error);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(8);
-    buttons->addStretch(1);
-    auto* cancel = new QPushButton(i18n::tr("common_cancel"));
-    cancel->setObjectName(QStringLiteral("approveCancel"));
-    setButtonVariant(cancel, ButtonVariant::Text);
-    m_confirm = new QPushButton(i18n::tr("common_confirm"));
-    m_confirm->setObjectName(QStringLiteral("approveConfirm"));
-    setButtonVariant(m_confirm, ButtonVariant::Primary);
-    for (QPushButton* b : {cancel, m_confirm}) {
-        b->setCursor(Qt::PointingHandCursor);
-        buttons->addWidget(b);
-    }
-    connect(cancel, &QPushButton::clicked, this, [this] { m_handle.close(); });
+    const DialogButtons buttons =
+        makeDialogButtons({i18n::tr("common_cancel"), QStringLiteral("approveCancel")},
+                          {i18n::tr("common_confirm"), QStringLiteral("approveConfirm")}, ButtonVariant::Primary);
+    m_confirm = buttons.action;
+    connect(buttons.cancel, &QPushButton::clicked, this, [this] { m_handle.close(); });
     connect(m_confirm, &QPushButton::clicked, this,
             [this] { async::detach(confirm(), QStringLiteral("Approving a custom request")); });
-    column->addLayout(buttons);
+    column->addLayout(buttons.row);
 }
 
 void ApproveRequestDialog::choose(int member) {

@@ -2,6 +2,7 @@
 
 #include "app/core/services/translate.h"
 #include "app/core/utils/currency_helper.h"
+#include "app/ui/kit/dialog_buttons.h"
 #include "app/ui/kit/dialog_overlay.h"
 #include "app/ui/kit/dialog_write.h"
 #include "app/ui/kit/directional_label.h"
@@ -193,25 +194,18 @@ ProductFormDialog::ProductFormDialog(ProductForm form, QString salonId, Save sav
     m_error->setWordWrap(true);
     m_error->hide();
     footerColumn->addWidget(m_error);
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(8);
-    buttons->addStretch(1);
-    m_cancel = new QPushButton(i18n::tr("common_cancel"));
-    m_cancel->setObjectName(QStringLiteral("cancelProductButton"));
-    setButtonVariant(m_cancel, ButtonVariant::Text);
+    const DialogButtons buttons =
+        makeDialogButtons({i18n::tr("common_cancel"), QStringLiteral("cancelProductButton")},
+                          {m_form.isEditing() ? i18n::tr("common_save") : i18n::tr("common_add"), QStringLiteral("saveProductButton")},
+                          ButtonVariant::Primary);
+    m_cancel = buttons.cancel;
     connect(m_cancel, &QPushButton::clicked, this, [this] { m_handle.close(); });
-    m_saveButton = new QPushButton(m_form.isEditing() ? i18n::tr("common_save") : i18n::tr("common_add"));
-    m_saveButton->setObjectName(QStringLiteral("saveProductButton"));
-    setButtonVariant(m_saveButton, ButtonVariant::Primary);
+    m_saveButton = buttons.action;
     m_saveButton->setMinimumWidth(m_saveButton->sizeHint().width());
     connect(m_saveButton, &QPushButton::clicked, this, [this] { async::detach(runSave(), "Saving a product"); });
     m_spinner = new Spinner(16, Qt::white, m_saveButton);
     m_spinner->hide();
-    for (QPushButton* b : {m_cancel, m_saveButton}) {
-        b->setCursor(Qt::PointingHandCursor);
-        buttons->addWidget(b);
-    }
-    footerColumn->addLayout(buttons);
+    footerColumn->addLayout(buttons.row);
 
     showPhotos();
     showDeliveryFields();

@@ -1,6 +1,7 @@
 #include "app/ui/shop/return_order_dialog.h"
 
 #include "app/core/services/translate.h"
+#include "app/ui/kit/dialog_buttons.h"
 #include "app/ui/kit/dialog_overlay.h"
 #include "app/ui/kit/dialog_write.h"
 #include "app/ui/kit/directional_label.h"
@@ -78,26 +79,19 @@ ReturnOrderDialog::ReturnOrderDialog(const OrderModel& order, Confirm confirm, D
     column->addWidget(m_summary);
     m_summary->setText(m_selection.summary());
 
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(8);
-    buttons->addStretch(1);
-    m_cancel = new QPushButton(i18n::tr("common_cancel"));
-    m_cancel->setObjectName(QStringLiteral("cancelReturnButton"));
-    setButtonVariant(m_cancel, ButtonVariant::Text);
+    const DialogButtons buttons =
+        makeDialogButtons({i18n::tr("common_cancel"), QStringLiteral("cancelReturnButton")},
+                          {i18n::tr("boutique_return_dialog_confirm"), QStringLiteral("confirmReturnButton")},
+                          ButtonVariant::Primary);
+    m_cancel = buttons.cancel;
     connect(m_cancel, &QPushButton::clicked, this, [this] { m_handle.close(); });
-    m_confirmButton = new QPushButton(i18n::tr("boutique_return_dialog_confirm"));
-    m_confirmButton->setObjectName(QStringLiteral("confirmReturnButton"));
-    setButtonVariant(m_confirmButton, ButtonVariant::Primary);
+    m_confirmButton = buttons.action;
     m_confirmButton->setStyleSheet(QStringLiteral("QPushButton { background: %1; border-color: %1; }").arg(kAmber.name()));
     m_confirmButton->setMinimumWidth(m_confirmButton->sizeHint().width());
     connect(m_confirmButton, &QPushButton::clicked, this, [this] { async::detach(runConfirm(), "Registering a return"); });
     m_spinner = new Spinner(16, Qt::white, m_confirmButton);
     m_spinner->hide();
-    for (QPushButton* b : {m_cancel, m_confirmButton}) {
-        b->setCursor(Qt::PointingHandCursor);
-        buttons->addWidget(b);
-    }
-    column->addLayout(buttons);
+    column->addLayout(buttons.row);
 }
 
 void ReturnOrderDialog::showLines() {
