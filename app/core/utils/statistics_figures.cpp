@@ -2,43 +2,111 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 namespace {
 
-// The standard library's byte hash, quicker on short texts than Qt's seeded one; the map keeps
-// each key's hash beside it (it does for a hash that may throw), so a lookup compares texts only
-// with a key of the same hash.
-struct TextHash {
-    size_t operator()(const QString& text) const {
-        return std::hash<std::u16string_view>{}(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), size_t(text.size())));
+// A short text's hash, eight bytes at a time: keys here are ids and names of a few words, and
+// std::hash's byte loop was a tenth of the whole computation.
+size_t hashOf(QStringView text) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.utf16());
+    size_t left = size_t(text.size()) * sizeof(char16_t);
+    uint64_t h = 0x9E3779B97F4A7C15ull ^ left;
+    for (; left >= 8; bytes += 8, left -= 8) {
+        uint64_t word;
+        std::memcpy(&word, bytes, 8);
+        h = (h ^ word) * 0xFF51AFD7ED558CCDull;
+        h ^= h >> 32;
     }
-};
+    if (left > 0) {
+        uint64_t word = 0;
+        std::memcpy(&word, bytes, left);
+        h = (h ^ word) * 0xC4CEB9FE1A85EC53ull;
+    }
+    return size_t(h ^ (h >> 29));
+}
 
-// Totals by key, in the order in which the keys first occur.
+// Equal texts, compared inline (the keys are short; a library call per comparison cost more than
+// the comparison): the size first, then four characters at a time.
+bool same(QStringView a, QStringView b) {
+    if (a.size() != b.size()) return false;
+    const auto* p = reinterpret_cast<const unsigned char*>(a.utf16());
+    const auto* q = reinterpret_cast<const unsigned char*>(b.utf16());
+    size_t left = size_t(a.size()) * sizeof(char16_t);
+    for (; left >= 8; p += 8, q += 8, left -= 8) {
+        uint64_t x, y;
+        std::memcpy(&x, p, 8);
+        std::memcpy(&y, q, 8);
+        if (x != y) return false;
+    }
+    for (; left > 0; p += 2, q += 2, left -= 2) {
+        if (p[0] != q[0] || p[1] != q[1]) return false;
+    }
+    return true;
+}
+
+// Totals by key, in the order in which the keys first occur. An open-addressing table of entry
+// numbers, so that a known key costs a hash and one comparison, with nothing allocated.
 template <class Entry>
 class Tally {
 public:
-    // The key's entry; a new key's entry is made by make(key).
+    Tally() : m_slots(64, kEmpty) {}
+
+    // The key's entry; a new key's entry is made by make(key). The key's characters must outlive
+    // the tally (they are the records').
     template <class Make>
     Entry& at(const QString& key, Make make) {
-        const auto [slot, inserted] = m_index.try_emplace(key, m_entries.size());
-        if (!inserted) return m_entries[slot->second];
+        const size_t hash = hashOf(key);
+        for (size_t slot = hash & (m_slots.size() - 1);; slot = (slot + 1) & (m_slots.size() - 1)) {
+            const qsizetype index = m_slots[slot];
+            if (index == kEmpty) break;
+            if (m_hashes[size_t(index)] == hash && same(m_keys[size_t(index)], key)) return m_entries[index];
+        }
         m_entries.push_back(make(key));
+        m_keys.push_back(key);
+        m_hashes.push_back(hash);
+        if (m_keys.size() * 2 > m_slots.size()) grow();
+        else place(m_keys.size() - 1);
         return m_entries.back();
     }
     QList<Entry>& entries() { return m_entries; }
 
 private:
-    std::unordered_map<QString, qsizetype, TextHash> m_index;
+    static constexpr qsizetype kEmpty = -1;
+
+    void place(size_t index) {
+        size_t slot = m_hashes[index] & (m_slots.size() - 1);
+        while (m_slots[slot] != kEmpty) slot = (slot + 1) & (m_slots.size() - 1);
+        m_slots[slot] = qsizetype(index);
+    }
+    void grow() {
+        m_slots.assign(m_slots.size() * 2, kEmpty);
+        for (size_t i = 0; i < m_keys.size(); ++i) place(i);
+    }
+
+    std::vector<qsizetype> m_slots;  // entry numbers; a power of two of them, at most half used
+    std::vector<QStringView> m_keys;
+    std::vector<size_t> m_hashes;
     QList<Entry> m_entries;
 };
 
+// The entries' numbers, highest value first; equal values keep their order.
 template <class Entry, class Key>
-QList<Entry> rankedBy(QList<Entry> entries, Key key) {
-    std::stable_sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) { return key(a) > key(b); });
-    return entries;
+std::vector<qsizetype> rankOf(const QList<Entry>& entries, Key key) {
+    std::vector<qsizetype> order(size_t(entries.size()));
+    for (size_t i = 0; i < order.size(); ++i) order[i] = qsizetype(i);
+    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) { return key(entries[a]) > key(entries[b]); });
+    return order;
+}
+
+template <class Entry, class Key>
+QList<Entry> rankedBy(const QList<Entry>& entries, Key key) {
+    QList<Entry> out;
+    out.reserve(entries.size());
+    for (const qsizetype i : rankOf(entries, key)) out.append(entries[i]);
+    return out;
 }
 
 // A calendar month of appointment times (UTC midnights), in milliseconds since the epoch: comparing
@@ -54,19 +122,52 @@ struct MonthSpan {
 
 struct ClientTally {
     ClientFigure figure;
-    qint64 namedAt = 0;  // of the appointment that gave the name
+    qint64 namedAt = 0;
+    qsizetype namedBy = -1;  // the appointment that gives the name, read once all are counted
     std::optional<qint64> firstVisit;
 };
 
-// Status words compare exactly; the length first, which settles most comparisons at once.
+// Status words compare exactly.
 bool is(const QString& word, QLatin1StringView expected) { return word.size() == expected.size() && word == expected; }
 
 enum class Status { completed, cancelled, upcoming, other };
-// One full comparison per appointment: the second letter tells the two nine-letter words apart.
 Status statusOf(const QString& word) {
-    if (word.size() == 9 && word.at(1) == u'o') return is(word, AppointmentStatus::completed) ? Status::completed : Status::other;
-    if (word.size() == 9) return is(word, AppointmentStatus::cancelled) ? Status::cancelled : Status::other;
-    return is(word, AppointmentStatus::upcoming) ? Status::upcoming : Status::other;
+    if (same(word, u"completed")) return Status::completed;
+    if (same(word, u"cancelled")) return Status::cancelled;
+    if (same(word, u"upcoming")) return Status::upcoming;
+    return Status::other;
+}
+
+// g++ 12 at -O3 leaves __builtin_prefetch out of this loop, so x86 asks with the instruction itself.
+inline void fetch(const void* p) {
+#if defined(__x86_64__) || defined(__i386__)
+    asm volatile("prefetcht0 %0" : : "m"(*static_cast<const char*>(p)));
+#else
+    __builtin_prefetch(p);
+#endif
+}
+
+// Asks for the memory that an appointment a few places ahead will need: the list's records lie
+// apart on the heap, and reading them one by one would wait on each in turn. The fields read here
+// first, then, once they have arrived, the texts they point to.
+void prefetch(const QList<AppointmentModel>& appointments, qsizetype i) {
+    constexpr qsizetype kRecordsAhead = 16;
+    constexpr qsizetype kTextsAhead = 8;
+    if (i + kRecordsAhead < appointments.size()) {
+        const AppointmentModel::Fields& f = appointments[i + kRecordsAhead].fields();
+        for (const void* field : {static_cast<const void*>(&f.clientId), static_cast<const void*>(&f.serviceName),
+                                  static_cast<const void*>(&f.dateTime), static_cast<const void*>(&f.status),
+                                  static_cast<const void*>(&f.clientName), static_cast<const void*>(&f.assignedMemberName)}) {
+            fetch(field);
+        }
+    }
+    if (i + kTextsAhead < appointments.size()) {
+        const AppointmentModel& a = appointments[i + kTextsAhead];
+        fetch(a.status().constData());
+        fetch(a.serviceName().constData());
+        fetch(a.clientId().constData());
+        if (a.assignedMemberName()) fetch(a.assignedMemberName()->constData());
+    }
 }
 
 }  // namespace
@@ -88,7 +189,9 @@ StatisticsFigures computeStatisticsFigures(const QList<AppointmentModel>& appoin
     Tally<ClientTally> clients;
     Tally<MemberFigure> members;
     f.appointmentCount = int(appointments.size());
-    for (const AppointmentModel& a : appointments) {
+    for (qsizetype i = 0; i < appointments.size(); ++i) {
+        prefetch(appointments, i);
+        const AppointmentModel& a = appointments[i];
         const Status status = statusOf(a.status());
         const bool completed = status == Status::completed;
         if (status == Status::cancelled) ++f.cancelledCount;
@@ -115,8 +218,8 @@ StatisticsFigures computeStatisticsFigures(const QList<AppointmentModel>& appoin
             client.figure.spend += a.price();
             ++client.figure.visits;
             // The earliest named appointment names the client; of equal times, the later in the list.
-            if (a.clientName() && !a.clientName()->isEmpty() && (!client.figure.name || at <= client.namedAt)) {
-                client.figure.name = a.clientName();
+            if (a.clientName() && !a.clientName()->isEmpty() && (client.namedBy < 0 || at <= client.namedAt)) {
+                client.namedBy = i;
                 client.namedAt = at;
             }
             if (!client.firstVisit || at < *client.firstVisit) client.firstVisit = at;
@@ -133,17 +236,22 @@ StatisticsFigures computeStatisticsFigures(const QList<AppointmentModel>& appoin
     if (f.previousRevenue != 0) f.change = (f.monthRevenue - f.previousRevenue) / f.previousRevenue * 100;
     f.services = rankedBy(services.entries(), [](const ServiceFigure& s) { return s.count; });
 
-    QList<ClientFigure> clientFigures;
-    for (const ClientTally& client : clients.entries()) {
-        clientFigures.push_back(client.figure);
+    QList<ClientTally>& tallies = clients.entries();
+    for (ClientTally& client : tallies) {
+        if (client.namedBy >= 0) client.figure.name = appointments[client.namedBy].clientName();
+    }
+    f.clientCount = int(tallies.size());
+    for (const ClientTally& client : tallies) {
         if (thisMonth.contains(*client.firstVisit)) f.newClients.push_back(client.figure);
     }
-    f.clientCount = int(clientFigures.size());
-    f.topClients = rankedBy(clientFigures, [](const ClientFigure& c) { return c.spend; });
-    QList<ClientFigure> recurring;
-    for (const ClientFigure& c : clientFigures)
-        if (c.visits >= 2) recurring.push_back(c);
-    f.recurringClients = rankedBy(recurring, [](const ClientFigure& c) { return c.visits; });
+    f.topClients.reserve(tallies.size());
+    for (const qsizetype i : rankOf(tallies, [](const ClientTally& c) { return c.figure.spend; })) {
+        f.topClients.append(tallies[i].figure);
+    }
+    for (const qsizetype i : rankOf(tallies, [](const ClientTally& c) { return c.figure.visits; })) {
+        if (tallies[i].figure.visits < 2) break;  // the rest visited once
+        f.recurringClients.append(tallies[i].figure);
+    }
     if (f.clientCount > 0) f.recurringShare = f.recurringClients.size() * 100.0 / f.clientCount;
     f.teamSales = rankedBy(members.entries(), [](const MemberFigure& m) { return m.revenue; });
 

@@ -201,6 +201,32 @@ TEST(StatisticsFigures, TheRecurringShareOfThreeClientsWithOneRecurring) {
     EXPECT_EQ(wholePercent(f.recurringShare), "33%");
 }
 
+TEST(StatisticsFigures, HundredsOfClientsAreTalliedByTheirKeysInTheOrderTheyFirstOccur) {
+    // Keys of several lengths that share their first characters, each visit with its own copy of
+    // the text; visits in three rounds, so client k has k % 3 + 1 visits of 10.
+    const auto key = [](int k) { return QStringLiteral("client-%1").arg(k); };
+    std::vector<Visit> visits;
+    for (int round = 0; round < 3; ++round) {
+        for (int k = 0; k < 500; ++k) {
+            if (round <= k % 3) visits.push_back({at(3, 10), "completed", 10, key(k), QStringLiteral("N%1").arg(k)});
+        }
+    }
+    const StatisticsFigures f = figures(visits);
+    QStringList bySpend, recurring;
+    for (int visitsOf = 3; visitsOf >= 1; --visitsOf) {
+        for (int k = 0; k < 500; ++k) {
+            if (k % 3 + 1 != visitsOf) continue;
+            bySpend << key(k);
+            if (visitsOf >= 2) recurring << key(k);
+        }
+    }
+    EXPECT_EQ(f.clientCount, 500);
+    EXPECT_EQ(keys(f.topClients), bySpend) << "equal spends in the order the keys first occur";
+    EXPECT_EQ(keys(f.recurringClients), recurring);
+    EXPECT_EQ(f.topClients.at(0), (ClientFigure{key(2), QStringLiteral("N2"), 30, 3}));
+    EXPECT_EQ(f.services, (QList<ServiceFigure>{{"Coupe", int(visits.size()), 10.0 * double(visits.size())}}));
+}
+
 TEST(StatisticsFigures, ShopFiguresCountSoldOrdersOnly) {
     const QList<OrderModel> orders{
         order("delivered", 100, 30, "delivery", {item("Shampooing", 50, 2)}),
