@@ -12,21 +12,36 @@ namespace {
     throw async::CloudError(QStringLiteral("invalid-argument"), what);
 }
 
+// Without one leading and one trailing slash.
+QStringView trimmed(const QString& path) {
+    QStringView view(path);
+    if (view.startsWith(u'/')) view = view.mid(1);
+    if (view.endsWith(u'/')) view.chop(1);
+    return view;
+}
+
+// The path without its outer slashes; every segment checked, counted without being copied.
 QString checked(const QString& path, bool wantDocument) {
-    const QStringList parts = segments(path);
-    if ((parts.size() % 2 == 0) != wantDocument) {
+    const QStringView view = trimmed(path);
+    qsizetype count = 1;
+    bool empty = view.isEmpty();
+    for (qsizetype i = 0; i < view.size() && !empty; ++i) {
+        if (view[i] != u'/') continue;
+        ++count;
+        empty = i + 1 == view.size() || view[i + 1] == u'/';
+    }
+    if (view.isEmpty() || view.front() == u'/' || empty) invalid(QStringLiteral("\"%1\" has an empty segment").arg(path));
+    if ((count % 2 == 0) != wantDocument) {
         invalid(QStringLiteral("\"%1\" is not a %2 path")
                     .arg(path, wantDocument ? QStringLiteral("document") : QStringLiteral("collection")));
     }
-    return parts.join(u'/');
+    return view.size() == path.size() ? path : view.toString();
 }
 
 }  // namespace
 
 QStringList segments(const QString& path) {
-    QStringView view(path);
-    if (view.startsWith(u'/')) view = view.mid(1);
-    if (view.endsWith(u'/')) view.chop(1);
+    const QStringView view = trimmed(path);
     QStringList parts;
     for (QStringView part : view.split(u'/')) {
         if (part.isEmpty()) invalid(QStringLiteral("\"%1\" has an empty segment").arg(path));

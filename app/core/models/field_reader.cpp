@@ -3,6 +3,7 @@
 #include "platform/async/clock.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 using firestore::Map;
@@ -13,6 +14,17 @@ QDateTime deviceNow() { return async::Clock::instance().now().toLocalTime(); }
 FieldReader::FieldReader(const Map& data, QString record) : m_data(data), m_record(std::move(record)) {}
 
 const Value* FieldReader::value(const QString& key) const {
+    // A record of a few dozen keys is walked comparing lengths first: the tree's search compares
+    // whole texts through a library call at every step, which cost most of reading a record.
+    constexpr size_t kWalked = 32;
+    if (m_data.size() <= kWalked) {
+        for (const auto& [name, v] : m_data) {
+            if (name.size() == key.size() && std::memcmp(name.constData(), key.constData(), size_t(key.size()) * sizeof(QChar)) == 0) {
+                return v.isNull() ? nullptr : &v;
+            }
+        }
+        return nullptr;
+    }
     const auto it = m_data.find(key);
     if (it == m_data.end() || it->second.isNull()) return nullptr;
     return &it->second;

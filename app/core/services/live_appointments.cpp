@@ -24,11 +24,9 @@ QHash<QString, Contact>& contactsByClient() {
 // A client id that names a registered user: not empty and not a desk booking's "walk-in".
 bool isUserId(const QString& clientId) { return !clientId.isEmpty() && clientId != kWalkInClientId; }
 
+// One path built at once: a year's list names thousands of contacts.
 firestore::DocumentReference contactOf(firestore::Firestore& db, const QString& appointmentId) {
-    return db.collection(QStringLiteral("appointments"))
-        .doc(appointmentId)
-        .collection(QStringLiteral("private"))
-        .doc(QStringLiteral("contact"));
+    return db.doc(QStringLiteral("appointments/") + appointmentId + QStringLiteral("/private/contact"));
 }
 
 // The details of a contact document; throws for a value of the wrong type.
@@ -104,6 +102,8 @@ QCoro::Task<> LiveAppointments::readContacts(QHash<QString, AppointmentModel> wa
         }
     }
     QHash<QString, AppointmentModel> joined;
+    joined.reserve(qsizetype(refs.size()));
+    contactsByAppointment().reserve(contactsByAppointment().size() + qsizetype(refs.size()));
     for (size_t i = 0; i < refs.size(); ++i) {
         if (!read[i] || !read[i]->exists()) continue;
         const AppointmentModel& a = appointments[i];

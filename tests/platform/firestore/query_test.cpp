@@ -132,5 +132,31 @@ TEST_F(FirestoreTest, InvalidPathsAndQueriesAreRefused) {
     EXPECT_NE(db->collection("salons").doc().id(), db->collection("salons").doc().id());
 }
 
+TEST_F(FirestoreTest, PathsLoseOneOuterSlashAndEverySegmentMustHoldSomething) {
+    struct Case {
+        const char* path;
+        const char* document;    // the document's path, or nullptr when refused as a document
+        const char* collection;  // the collection's path, or nullptr when refused as a collection
+    };
+    const Case cases[] = {
+        {"salons/s1", "salons/s1", nullptr},
+        {"/salons/s1/", "salons/s1", nullptr},
+        {"salons/s1/team", nullptr, "salons/s1/team"},
+        {"/salons/", nullptr, "salons"},
+        {"/", nullptr, nullptr},
+        {"//", nullptr, nullptr},
+        {"//salons/s1", nullptr, nullptr},
+        {"salons/s1//", nullptr, nullptr},
+        {"salons//s1/team", nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        if (c.document) EXPECT_EQ(db->doc(c.path).path(), QString::fromUtf8(c.document));
+        else EXPECT_THROW(db->doc(c.path), CloudError);
+        if (c.collection) EXPECT_EQ(db->collection(c.path).path(), QString::fromUtf8(c.collection));
+        else EXPECT_THROW(db->collection(c.path), CloudError);
+    }
+}
+
 }  // namespace
 }  // namespace firestore::testing
