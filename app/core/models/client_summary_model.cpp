@@ -9,10 +9,11 @@ ClientSummaryModel ClientSummaryModel::fromFirestore(const QString& id, const fi
     r.optionalText(QStringLiteral("phoneNormalized"));
     r.boolean(QStringLiteral("migratedFromWalkIn"), false);
 
-    const firestore::Map counts = r.map(QStringLiteral("servicesCount"));
-    const FieldReader countReader(counts, QStringLiteral("ClientSummaryModel.servicesCount"));
     QMap<QString, int> servicesCount;
-    for (const auto& entry : counts) servicesCount.insert(entry.first, countReader.integer(entry.first, 0));
+    if (const firestore::Map* counts = r.optionalMap(QStringLiteral("servicesCount"))) {
+        const FieldReader countReader(*counts, QStringLiteral("ClientSummaryModel.servicesCount"));
+        for (const auto& entry : *counts) servicesCount.insert(entry.first, countReader.integer(entry.first, 0));
+    }
 
     return ClientSummaryModel(Fields{
         .id = id,

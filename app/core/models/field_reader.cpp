@@ -1,9 +1,9 @@
 #include "app/core/models/field_reader.h"
 
+#include "app/core/utils/same_text.h"
 #include "platform/async/clock.h"
 
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 using firestore::Map;
@@ -11,23 +11,21 @@ using firestore::Value;
 
 QDateTime deviceNow() { return async::Clock::instance().now().toLocalTime(); }
 
-FieldReader::FieldReader(const Map& data, QString record) : m_data(data), m_record(std::move(record)) {}
+FieldReader::FieldReader(const Map& data, QString record) : m_data(data), m_record(std::move(record)) {
+    if (data.size() > kFlat) return;
+    for (const auto& [name, v] : data) m_entries[m_flat++] = {name, &v};
+}
 
 const Value* FieldReader::value(const QString& key) const {
-    // A record of a few dozen keys is walked comparing lengths first: the tree's search compares
-    // whole texts through a library call at every step, which cost most of reading a record.
-    constexpr size_t kWalked = 32;
-    if (m_data.size() <= kWalked) {
-        for (const auto& [name, v] : m_data) {
-            if (name.size() == key.size() && std::memcmp(name.constData(), key.constData(), size_t(key.size()) * sizeof(QChar)) == 0) {
-                return v.isNull() ? nullptr : &v;
-            }
+    const Value* found = nullptr;
+    if (m_data.size() <= kFlat) {
+        for (size_t i = 0; i < m_flat && !found; ++i) {
+            if (sameText(m_entries[i].key, key)) found = m_entries[i].value;
         }
-        return nullptr;
+    } else if (const auto it = m_data.find(key); it != m_data.end()) {
+        found = &it->second;
     }
-    const auto it = m_data.find(key);
-    if (it == m_data.end() || it->second.isNull()) return nullptr;
-    return &it->second;
+    return found && !found->isNull() ? found : nullptr;
 }
 
 void FieldReader::fail(const QString& key, const QString& problem) const {
@@ -142,8 +140,13 @@ QList<Map> FieldReader::mapList(const QString& key) const {
 }
 
 Map FieldReader::map(const QString& key, const Map& fallback) const {
+    const Map* stored = optionalMap(key);
+    return stored ? *stored : fallback;
+}
+
+const Map* FieldReader::optionalMap(const QString& key) const {
     const Value* v = expect(key, &Value::isMap, "a map");
-    return v ? v->toMap() : fallback;
+    return v ? &v->toMap() : nullptr;
 }
 
 RecordTime FieldReader::localTime(const QString& key) const {

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <optional>
 
 // Reads the keys of one stored document with the types its record states. An absent key and a
@@ -42,6 +43,8 @@ public:
     // A value found inside the key (a map's entry, say) that must be a list of texts.
     QStringList textsIn(const QString& key, const firestore::Value& list) const;
     firestore::Map map(const QString& key, const firestore::Map& fallback = {}) const;
+    // The stored map itself, or nullptr when absent or null (a map read without copying it).
+    const firestore::Map* optionalMap(const QString& key) const;
 
     // Timestamps: the same instant, in the device's zone or in UTC. A missing required one fails.
     RecordTime localTime(const QString& key) const;  // absent: the device's current time
@@ -56,8 +59,19 @@ private:
                                    const char* wanted) const;
     const firestore::Value& required(const QString& key) const;
 
+    // A record of a few dozen keys is searched in a flat copy of its entries, comparing lengths
+    // first: the map's tree compares whole texts through a library call at each step, which cost
+    // most of reading a record.
+    static constexpr size_t kFlat = 32;
+    struct Entry {
+        QStringView key;
+        const firestore::Value* value;
+    };
+
     const firestore::Map& m_data;
     QString m_record;
+    std::array<Entry, kFlat> m_entries;
+    size_t m_flat = 0;  // entries in m_entries: all of the map's, or none for a larger map
 };
 
 // The device's current time, from the application clock, in the device's zone.

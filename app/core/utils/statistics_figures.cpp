@@ -1,5 +1,7 @@
 #include "app/core/utils/statistics_figures.h"
 
+#include "app/core/utils/same_text.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -28,25 +30,6 @@ size_t hashOf(QStringView text) {
     return size_t(h ^ (h >> 29));
 }
 
-// Equal texts, compared inline (the keys are short; a library call per comparison cost more than
-// the comparison): the size first, then four characters at a time.
-bool same(QStringView a, QStringView b) {
-    if (a.size() != b.size()) return false;
-    const auto* p = reinterpret_cast<const unsigned char*>(a.utf16());
-    const auto* q = reinterpret_cast<const unsigned char*>(b.utf16());
-    size_t left = size_t(a.size()) * sizeof(char16_t);
-    for (; left >= 8; p += 8, q += 8, left -= 8) {
-        uint64_t x, y;
-        std::memcpy(&x, p, 8);
-        std::memcpy(&y, q, 8);
-        if (x != y) return false;
-    }
-    for (; left > 0; p += 2, q += 2, left -= 2) {
-        if (p[0] != q[0] || p[1] != q[1]) return false;
-    }
-    return true;
-}
-
 // Totals by key, in the order in which the keys first occur. An open-addressing table of entry
 // numbers, so that a known key costs a hash and one comparison, with nothing allocated.
 template <class Entry>
@@ -62,7 +45,7 @@ public:
         for (size_t slot = hash & (m_slots.size() - 1);; slot = (slot + 1) & (m_slots.size() - 1)) {
             const qsizetype index = m_slots[slot];
             if (index == kEmpty) break;
-            if (m_hashes[size_t(index)] == hash && same(m_keys[size_t(index)], key)) return m_entries[index];
+            if (m_hashes[size_t(index)] == hash && sameText(m_keys[size_t(index)], key)) return m_entries[index];
         }
         m_entries.push_back(make(key));
         m_keys.push_back(key);
@@ -132,9 +115,9 @@ bool is(const QString& word, QLatin1StringView expected) { return word.size() ==
 
 enum class Status { completed, cancelled, upcoming, other };
 Status statusOf(const QString& word) {
-    if (same(word, u"completed")) return Status::completed;
-    if (same(word, u"cancelled")) return Status::cancelled;
-    if (same(word, u"upcoming")) return Status::upcoming;
+    if (sameText(word, u"completed")) return Status::completed;
+    if (sameText(word, u"cancelled")) return Status::cancelled;
+    if (sameText(word, u"upcoming")) return Status::upcoming;
     return Status::other;
 }
 
