@@ -67,6 +67,7 @@ std::optional<AppointmentModel> LiveAppointments::withKnownContact(const Appoint
 
 QCoro::Task<LiveList<AppointmentModel>> LiveAppointments::next(firestore::QuerySnapshot snapshot) {
     m_waiting.clear();
+    m_waiting.reserve(qsizetype(snapshot.docChanges().size()));
     m_live.apply(snapshot);
     if (!m_waiting.isEmpty()) {
         QCoro::Task<> reading = readContacts(std::exchange(m_waiting, {}));
