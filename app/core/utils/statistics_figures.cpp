@@ -179,7 +179,7 @@ StatisticsFigures computeStatisticsFigures(const QList<AppointmentModel>& appoin
         const bool completed = status == Status::completed;
         if (status == Status::cancelled) ++f.cancelledCount;
         else if (status == Status::upcoming) ++f.upcomingCount;
-        const qint64 at = a.dateTime().toMSecsSinceEpoch();
+        const qint64 at = a.fields().dateTime.stamp.toMillis();  // its dateTime's instant, without a call into Qt
         const double income = completed ? a.price() : 0.0;
         if (thisMonth.contains(at)) {
             ++f.monthCount;
