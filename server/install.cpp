@@ -7,12 +7,9 @@
 
 namespace server {
 
-void installEmbedded() {
+void installEmbedded(const cloudapp::Outbox& outbox) {
     functions::EmbeddedBackend& backend = functions::EmbeddedBackend::shared();
-    firestore::Firestore db = firestore::Firestore::instance();
-    registerHandlers(backend, db, [db](QString to, QString kind, QString text) {
-        return cloudapp::Outbox::deliver(db, std::move(to), std::move(kind), std::move(text));
-    });
+    registerHandlers(backend, firestore::Firestore::instance(), outbox.deliverer());
     backend.setCaller([] {
         const std::optional<auth::User> user = auth::Auth::instance().currentUser();
         return functions::CallContext{user ? std::optional<QString>(user->uid) : std::nullopt};

@@ -34,6 +34,23 @@ QByteArray digestOf(const QByteArray& salt, const QString& code) {
     return out;
 }
 
+// Forgets the requests that left the window; answers the minutes (rounded up) until one more is
+// admitted, or 0 when one is now.
+qint64 minutesUntilAdmitted(std::deque<QDateTime>& requests, int max, const QDateTime& now) {
+    const qint64 window = std::chrono::seconds(WhatsappOtp::requestWindow).count();
+    while (!requests.empty() && requests.front().secsTo(now) >= window) requests.pop_front();
+    if (static_cast<int>(requests.size()) < max) return 0;
+    const qint64 wait = window - requests.front().secsTo(now);
+    return (wait + 59) / 60;
+}
+
+CloudError tooManyCodes(const char* forWhat, qint64 minutes) {
+    return CloudError(QStringLiteral("resource-exhausted"),
+                      QStringLiteral("Trop de codes demandés pour %1. Réessayez dans %2 minutes.")
+                          .arg(QString::fromUtf8(forWhat))
+                          .arg(minutes));
+}
+
 }  // namespace
 
 WhatsappOtp::WhatsappOtp(firestore::Firestore db, Deliver deliver)
@@ -46,11 +63,22 @@ void WhatsappOtp::dropExpired() {
     std::erase_if(m_pending, [&](const auto& entry) { return entry.second.expiresAt <= now; });
 }
 
+void WhatsappOtp::admitRequest(const QString& number, const QString& salonId) {
+    const QDateTime now = async::Clock::instance().now();
+    std::deque<QDateTime>& byNumber = m_requestsByNumber[number];
+    std::deque<QDateTime>& bySalon = m_requestsBySalon[salonId];
+    if (const qint64 wait = minutesUntilAdmitted(byNumber, maxRequestsPerNumber, now)) throw tooManyCodes("ce numéro", wait);
+    if (const qint64 wait = minutesUntilAdmitted(bySalon, maxRequestsPerSalon, now)) throw tooManyCodes("ce salon", wait);
+    byNumber.push_back(now);
+    bySalon.push_back(now);
+}
+
 QCoro::Task<firestore::Map> WhatsappOtp::request(firestore::Map data, functions::CallContext context) {
     const QString uid = requireUid(context);
     const QString number = whatsappArgument(data);
     const QString salonId = textArgument(data, QStringLiteral("salonId"));
     co_await requireSalonOwner(m_db, uid, salonId);
+    admitRequest(number, salonId);
 
     const QString code = QStringLiteral("%1").arg(randombytes_uniform(1'000'000), 6, 10, QLatin1Char('0'));
     Pending pending;

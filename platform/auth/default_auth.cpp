@@ -5,6 +5,7 @@
 #include "platform/auth/keychain_credential_store.h"
 #include "platform/auth/rest_identity_backend.h"
 #include "platform/cloudapp/cloud_app.h"
+#include "platform/cloudapp/outbox.h"
 #include "platform/http/client.h"
 #include "platform/http/origin.h"
 
@@ -30,7 +31,8 @@ std::unique_ptr<Auth> makeDefaultAuth() {
     if (options.backend == cloudapp::Backend::Cloud)
         backend = std::make_shared<RestIdentityBackend>(restIdentityOptions(options), http::Client::instance());
     else
-        backend = std::make_shared<EmbeddedIdentityBackend>(firestore::Firestore::instance());
+        backend = std::make_shared<EmbeddedIdentityBackend>(
+            firestore::Firestore::instance(), cloudapp::Outbox::inDataFolder(options.dataDir).deliverer());
     auto store = std::make_shared<KeychainCredentialStore>(options.bundleId);
     return std::make_unique<Auth>(std::move(backend), std::move(store),
                                   options.projectId + QStringLiteral(":session"));

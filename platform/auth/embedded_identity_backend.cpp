@@ -107,6 +107,12 @@ Map ownedBy(const QString& uid, const QString& timeKey, const Timestamp& t) {
 }
 Map entry(const QString& key, const Value& value) { return {{key, value}}; }
 
+void checkPasswordStrength(const QString& password) {
+    if (password.size() < EmbeddedIdentityBackend::kMinPasswordLength)
+        throw error("weak-password",
+                    u"the password needs at least %1 characters"_s.arg(EmbeddedIdentityBackend::kMinPasswordLength));
+}
+
 bool disabled(const Map& account) {
     auto it = account.find(u"disabled"_s);
     return it != account.end() && it->second.isBool() && it->second.toBool();
@@ -114,7 +120,8 @@ bool disabled(const Map& account) {
 
 }  // namespace
 
-EmbeddedIdentityBackend::EmbeddedIdentityBackend(firestore::Firestore db) : m_db(std::move(db)) {}
+EmbeddedIdentityBackend::EmbeddedIdentityBackend(firestore::Firestore db, cloudapp::Deliver deliver)
+    : m_db(std::move(db)), m_deliver(std::move(deliver)), m_throttle(m_db) {}
 
 QCoro::Task<std::optional<DocumentSnapshot>> EmbeddedIdentityBackend::findAccount(QString emailLower) {
     const DocumentSnapshot index = co_await reach(m_db.collection(kEmails).doc(emailLower).get());
@@ -151,11 +158,9 @@ void EmbeddedIdentityBackend::dropIdTokens(const std::function<bool(const IdToke
     std::erase_if(m_idTokens, [&](const auto& entry) { return which(entry.second); });
 }
 
-QCoro::Task<User> EmbeddedIdentityBackend::createAccount(QString email, QString password) {
+QCoro::Task<User> EmbeddedIdentityBackend::createAccount(QString email, QString password, AlongsideAccount alongside) {
     if (!validEmail(email)) throw error("invalid-email", u"badly formatted e-mail"_s);
-    if (password.size() < kMinPasswordLength)
-        throw error("weak-password",
-                    u"the password needs at least %1 characters"_s.arg(kMinPasswordLength));
+    checkPasswordStrength(password);
     const QString lower = email.toLower();
     const QString uid = m_db.collection(kAccounts).doc().id();
     const Map account = accountDocument(email, password);
@@ -163,15 +168,33 @@ QCoro::Task<User> EmbeddedIdentityBackend::createAccount(QString email, QString 
     const auto accountRef = m_db.collection(kAccounts).doc(uid);
     // A named function, not a temporary: GCC 12 destroys temporaries of a co_await twice.
     const std::function<QCoro::Task<>(firestore::Transaction&)> create =
-        [indexRef, accountRef, uid, account](firestore::Transaction& tx) -> QCoro::Task<> {
+        [indexRef, accountRef, uid, account, alongside](firestore::Transaction& tx) -> QCoro::Task<> {
         const DocumentSnapshot taken = co_await tx.get(indexRef);
         if (taken.exists())
             throw error("email-already-in-use", u"an account has this e-mail"_s);
         tx.set(accountRef, account);
         tx.set(indexRef, entry(u"uid"_s, uid));
+        if (alongside) alongside(tx, uid);
     };
     co_await m_db.runTransaction(create);
     co_return userOf(uid, account);
+}
+
+QCoro::Task<User> EmbeddedIdentityBackend::setPassword(QString email, QString password) {
+    checkPasswordStrength(password);
+    const QString lower = email.toLower();
+    const std::optional<DocumentSnapshot> account = co_await findAccount(lower);
+    if (!account) throw error("user-not-found", u"no account has this e-mail"_s);
+    const QString uid = account->id();
+    const auto sessions = co_await reach(
+        m_db.collection(kSessions).where(u"uid"_s, firestore::Op::Equal, uid).get());
+    firestore::WriteBatch batch = m_db.batch();
+    batch.update(account->reference(), entry(u"passwordHash"_s, hashPassword(password)));
+    for (const auto& doc : sessions.docs()) batch.remove(doc.reference());
+    m_throttle.clear(batch, lower);
+    co_await reach(batch.commit());
+    dropIdTokens([&](const IdTokenInfo& t) { return t.uid == uid; });
+    co_return userOf(uid, account->data());
 }
 
 QCoro::Task<std::optional<User>> EmbeddedIdentityBackend::accountByEmail(QString email) {
@@ -183,12 +206,14 @@ QCoro::Task<std::optional<User>> EmbeddedIdentityBackend::accountByEmail(QString
 QCoro::Task<Session> EmbeddedIdentityBackend::signInWithPassword(QString email, QString password) {
     if (!validEmail(email)) throw error("invalid-email", u"badly formatted e-mail"_s);
     const QString lower = email.toLower();
-    if (m_throttle.blocked(lower, now()))
-        throw error("too-many-requests", u"too many failed attempts"_s);
+    // Named tasks: GCC 12 destroys temporaries of a co_await expression twice.
+    QCoro::Task<bool> blocked = reach(m_throttle.blocked(lower, now()));
+    if (co_await std::move(blocked)) throw error("too-many-requests", u"too many failed attempts"_s);
 
     const std::optional<DocumentSnapshot> account = co_await findAccount(lower);
     if (!account) {
-        m_throttle.recordFailure(lower, now());
+        QCoro::Task<> failure = reach(m_throttle.recordFailure(lower, now()));
+        co_await std::move(failure);
         throw error("user-not-found", u"no account has this e-mail"_s);
     }
     const Map& data = account->data();
@@ -197,14 +222,15 @@ QCoro::Task<Session> EmbeddedIdentityBackend::signInWithPassword(QString email, 
     if (hash.isEmpty() || !strings(data, u"providerIds"_s).contains(kPasswordProvider))
         throw error("invalid-credential", u"the account has no password"_s);
     if (!verifyPassword(hash, password)) {
-        m_throttle.recordFailure(lower, now());
+        QCoro::Task<> failure = reach(m_throttle.recordFailure(lower, now()));
+        co_await std::move(failure);
         throw error("wrong-password", u"the password is wrong"_s);
     }
-    m_throttle.clear(lower);
 
     const Timestamp signedIn = Timestamp::fromDateTime(now());
     const QString refreshToken = randomToken();
     firestore::WriteBatch batch = m_db.batch();
+    m_throttle.clear(batch, lower);
     batch.update(account->reference(), entry(u"lastSignInAt"_s, signedIn));
     batch.set(m_db.collection(kSessions).doc(tokenDigest(refreshToken)),
               ownedBy(account->id(), u"signedInAt"_s, signedIn));
@@ -240,6 +266,7 @@ QCoro::Task<> EmbeddedIdentityBackend::signOut(QString refreshToken) {
 
 QCoro::Task<> EmbeddedIdentityBackend::sendPasswordResetEmail(QString email) {
     if (!validEmail(email)) throw error("invalid-email", u"badly formatted e-mail"_s);
+    if (!m_deliver) throw error("network-request-failed", u"no outbox to send the e-mail to"_s);
     const std::optional<DocumentSnapshot> account = co_await findAccount(email.toLower());
     if (!account) throw error("user-not-found", u"no account has this e-mail"_s);
 
@@ -249,8 +276,8 @@ QCoro::Task<> EmbeddedIdentityBackend::sendPasswordResetEmail(QString email) {
     co_await reach(m_db.collection(kResets).doc(tokenDigest(code)).set(
         ownedBy(account->id(), u"expiresAt"_s, expires)));
     const QString to = text(account->data(), u"email"_s);
-    co_await reach(cloudapp::Outbox::deliver(
-        m_db, to, u"password-reset"_s,
+    co_await reach(m_deliver(
+        to, u"password-reset"_s,
         QStringLiteral("Bonjour,\n\nPour réinitialiser le mot de passe de votre compte Corvane (%1), "
                        "utilisez ce code dans l'heure qui suit : %2\n")
             .arg(to, code)));

@@ -2,6 +2,7 @@
 
 #include "platform/auth/identity_backend.h"
 #include "platform/auth/sign_in_throttle.h"
+#include "platform/cloudapp/outbox.h"
 #include "platform/firestore/firestore.h"
 
 #include <map>
@@ -20,8 +21,10 @@ namespace auth {
 //   _auth_emails/<email>     uid: the lower-cased e-mail index, which keeps addresses unique
 //   _auth_sessions/<digest>  uid, signedInAt: one per live refresh token, filed by its digest
 //   _auth_resets/<digest>    uid, expiresAt: outstanding password-reset codes
+//   _auth_throttle/<email>   failures: recent failed sign-ins (SignInThrottle)
 // ID tokens live one hour and only in memory; a refresh token lives until sign-out. Failures
 // of the store reach the client as "network-request-failed", as an unreachable service would.
+// E-mails go to deliver (the outbox); without it none can be sent.
 class EmbeddedIdentityBackend final : public IdentityBackend {
 public:
     static constexpr qint64 kIdTokenLifetimeSecs = 60 * 60;
@@ -29,11 +32,19 @@ public:
     static constexpr qint64 kResetCodeLifetimeSecs = 60 * 60;
     static constexpr int kMinPasswordLength = 6;
 
-    explicit EmbeddedIdentityBackend(firestore::Firestore db);
+    explicit EmbeddedIdentityBackend(firestore::Firestore db, cloudapp::Deliver deliver = {});
 
-    // Creates an e-mail and password account. Only the admin tool does this: the desktop client
-    // never creates accounts. Fails "invalid-email", "weak-password", "email-already-in-use".
-    QCoro::Task<User> createAccount(QString email, QString password);
+    // Adds, to the commit that creates an account, the documents that must exist with it.
+    using AlongsideAccount = std::function<void(firestore::Transaction&, const QString& uid)>;
+
+    // Creates an e-mail and password account, and with it, in the same commit, what alongside
+    // writes: all of it or nothing. Only the admin tool does this: the desktop client never
+    // creates accounts. Fails "invalid-email", "weak-password", "email-already-in-use".
+    QCoro::Task<User> createAccount(QString email, QString password, AlongsideAccount alongside = {});
+    // Gives the account with this e-mail (in any letter case) a new password, ends every session
+    // of it and clears its count of failed sign-ins, in one commit. Only the admin tool does
+    // this. Fails "user-not-found", "weak-password".
+    QCoro::Task<User> setPassword(QString email, QString password);
     // The account with this e-mail in any letter case, or none (the admin tool's look-up).
     QCoro::Task<std::optional<User>> accountByEmail(QString email);
 
@@ -57,6 +68,7 @@ private:
     void dropIdTokens(const std::function<bool(const IdTokenInfo&)>& which);
 
     firestore::Firestore m_db;
+    cloudapp::Deliver m_deliver;
     SignInThrottle m_throttle;
     std::map<QString, IdTokenInfo> m_idTokens;  // by digest
 };

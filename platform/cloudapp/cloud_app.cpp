@@ -1,6 +1,7 @@
 #include "platform/cloudapp/cloud_app.h"
 
 #include "platform/async/cloud_error.h"
+#include "platform/cloudapp/private_files.h"
 #include "platform/firestore/firestore.h"
 #include "platform/firestore/remote/remote_backend.h"
 
@@ -41,7 +42,8 @@ CloudApp& CloudApp::initializeApp(const CloudOptions& options) {
         g_app = new CloudApp(options);
         return *g_app;
     }
-    if (!QDir().mkpath(options.dataDir))
+    // Made the owner's alone even when an earlier version left it open to other users.
+    if (!makePrivateFolder(options.dataDir))
         throw async::CloudError(u"unavailable"_s,
                                 u"cannot create the data folder "_s + options.dataDir);
     g_store = firestore::Firestore::openEmbedded(options.embeddedStoreFolder())

@@ -5,7 +5,7 @@
 namespace cloudapp {
 
 // The default cloud app: created once at start-up with the program's options. With the embedded
-// backend it opens the document store in the data folder and installs it as
+// backend it makes the data folder the owner's alone, opens the document store in it and installs it as
 // firestore::Firestore::instance(); the identity client and the other clients are created over
 // it at their first use.
 class CloudApp {

@@ -1,50 +1,75 @@
 #include "platform/cloudapp/outbox.h"
 
 #include "platform/async/clock.h"
-#include "platform/firestore/firestore.h"
-#include "platform/firestore/snapshots.h"
+#include "platform/async/cloud_error.h"
+#include "platform/cloudapp/private_files.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRandomGenerator>
+#include <QSaveFile>
+#include <algorithm>
+#include <atomic>
 
 using namespace Qt::StringLiterals;
 
 namespace cloudapp {
 
 namespace {
-const QString kCollection = u"_outbox"_s;
+
+const QString kSuffix = u".json"_s;
+
+// Names sort in delivery order: the time, then a count of this process, then a random part that
+// keeps two processes apart.
+QString fileNameFor(const QDateTime& createdAt) {
+    static std::atomic<quint32> count{0};
+    return u"%1-%2-%3"_s.arg(createdAt.toMSecsSinceEpoch(), 15, 10, QLatin1Char('0'))
+               .arg(count++, 6, 10, QLatin1Char('0'))
+               .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')) +
+           kSuffix;
 }
 
-QCoro::Task<> Outbox::deliver(QString to, QString kind, QString text) {
-    return deliver(firestore::Firestore::instance(), std::move(to), std::move(kind), std::move(text));
-}
+}  // namespace
 
-QCoro::Task<> Outbox::deliver(firestore::Firestore db, QString to, QString kind, QString text) {
-    const auto now = firestore::Timestamp::fromDateTime(async::Clock::instance().now());
-    // Filled key by key: GCC 12 mishandles braced initializer lists inside coroutines.
-    firestore::Map message;
+Outbox Outbox::inDataFolder(const QString& dataDir) { return Outbox(QDir(dataDir).filePath(u"outbox"_s)); }
+
+QCoro::Task<> Outbox::deliver(QString to, QString kind, QString text) const {
+    const QDateTime now = async::Clock::instance().now().toUTC();
+    QJsonObject message;
     message[u"to"_s] = to;
     message[u"kind"_s] = kind;
     message[u"text"_s] = text;
-    message[u"createdAt"_s] = now;
-    co_await db.collection(kCollection).add(message);
+    message[u"createdAt"_s] = now.toString(Qt::ISODateWithMs);
+    QSaveFile file(QDir(m_folder).filePath(fileNameFor(now)));
+    if (!makePrivateFolder(m_folder) || !file.open(QIODevice::WriteOnly) || !file.setPermissions(kOwnerOnlyFile) ||
+        file.write(QJsonDocument(message).toJson(QJsonDocument::Compact)) < 0 || !file.commit())
+        throw async::CloudError(u"unavailable"_s, u"cannot write to the outbox in %1: %2"_s.arg(m_folder, file.errorString()));
+    co_return;
 }
 
-QCoro::Task<std::vector<Outbox::Message>> Outbox::messages(firestore::Firestore db) {
-    const firestore::QuerySnapshot snap =
-        co_await db.collection(kCollection).orderBy(u"createdAt"_s).get();
+Deliver Outbox::deliverer() const {
+    const Outbox outbox = *this;
+    return [outbox](QString to, QString kind, QString text) {
+        return outbox.deliver(std::move(to), std::move(kind), std::move(text));
+    };
+}
+
+std::vector<Outbox::Message> Outbox::messages() const {
     std::vector<Message> out;
-    out.reserve(snap.size());
-    for (const auto& doc : snap.docs()) {
-        const firestore::Map& d = doc.data();
-        auto text = [&](const char* key) {
-            auto it = d.find(QLatin1String(key));
-            return it != d.end() && it->second.isString() ? it->second.toString() : QString();
-        };
-        auto created = d.find(u"createdAt"_s);
-        out.push_back({text("to"), text("kind"), text("text"),
-                       created != d.end() && created->second.isTimestamp()
-                           ? created->second.toTimestamp().toDateTime()
-                           : QDateTime()});
+    const QDir folder(m_folder);
+    for (const QString& name : folder.entryList({u"*"_s + kSuffix}, QDir::Files, QDir::Name)) {
+        QFile file(folder.filePath(name));
+        if (!file.open(QIODevice::ReadOnly)) continue;
+        const QJsonObject m = QJsonDocument::fromJson(file.readAll()).object();
+        if (m.isEmpty()) continue;
+        out.push_back({m[u"to"_s].toString(), m[u"kind"_s].toString(), m[u"text"_s].toString(),
+                       QDateTime::fromString(m[u"createdAt"_s].toString(), Qt::ISODateWithMs)});
     }
-    co_return out;
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Message& a, const Message& b) { return a.createdAt < b.createdAt; });
+    return out;
 }
 
 }  // namespace cloudapp

@@ -2,19 +2,22 @@
 
 #include <QDateTime>
 #include <QString>
+#include <functional>
 #include <qcoro/qcorotask.h>
 #include <vector>
 
-namespace firestore {
-class Firestore;
-}
-
 namespace cloudapp {
 
-// Where the embedded backends "send" e-mails and messages: the collection `_outbox` of the
-// document store (to, kind, text, createdAt). Its texts may carry one-time secrets (reset codes,
-// one-time codes), so it is never a plain file and never printed by the program itself; the
-// owner of the machine reads it with `corvane-admin outbox`.
+// Sends a message to someone (an e-mail address, a WhatsApp number).
+using Deliver = std::function<QCoro::Task<>(QString to, QString kind, QString text)>;
+
+// Where the embedded backends "send" e-mails and messages: one JSON file per message (to, kind,
+// text, createdAt) in the folder `outbox` of the data folder. Its texts may carry one-time secrets
+// (reset codes, one-time codes), so the folder and its files are the owner's alone, like the
+// document store, and the program never prints them itself; the owner of the machine reads them
+// with `corvane-admin outbox`. The folder lies outside the store, which admits one process:
+// every file appears whole (written beside and renamed), so the tool reads it safely while the
+// program runs.
 class Outbox {
 public:
     struct Message {
@@ -24,11 +27,20 @@ public:
         QDateTime createdAt;  // UTC
     };
 
-    // Delivers through Firestore::instance().
-    static QCoro::Task<> deliver(QString to, QString kind, QString text);
-    static QCoro::Task<> deliver(firestore::Firestore db, QString to, QString kind, QString text);
-    // Every message, oldest first.
-    static QCoro::Task<std::vector<Message>> messages(firestore::Firestore db);
+    explicit Outbox(QString folder) : m_folder(std::move(folder)) {}
+    // The outbox of a data folder.
+    static Outbox inDataFolder(const QString& dataDir);
+
+    // Files the message, stamped with the Clock's "now"; "unavailable" when it cannot be written.
+    QCoro::Task<> deliver(QString to, QString kind, QString text) const;
+    Deliver deliverer() const;
+    // Every message, oldest first. A file that cannot be read is left out.
+    std::vector<Message> messages() const;
+
+    const QString& folder() const { return m_folder; }
+
+private:
+    QString m_folder;
 };
 
 }  // namespace cloudapp

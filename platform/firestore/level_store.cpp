@@ -2,6 +2,7 @@
 
 #include "platform/firestore/document_codec.h"
 #include "platform/firestore/legacy_document_codec.h"
+#include "platform/firestore/private_env.h"
 
 #include <QDir>
 #include <fcntl.h>
@@ -103,6 +104,7 @@ std::unique_ptr<LevelStore> LevelStore::open(const QString& folder) {
     leveldb::Options options;
     options.create_if_missing = create;
     options.paranoid_checks = true;
+    options.env = privateFilesEnv();
     leveldb::DB* db = nullptr;
     const leveldb::Status status = leveldb::DB::Open(options, QDir(folder).absolutePath().toStdString(), &db);
     if (!status.ok()) throw storeError(status, folder);

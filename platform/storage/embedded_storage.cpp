@@ -1,6 +1,7 @@
 #include "platform/storage/embedded_storage.h"
 
 #include "platform/async/cloud_error.h"
+#include "platform/cloudapp/private_files.h"
 #include "platform/storage/object_path.h"
 
 #include <QFile>
@@ -14,20 +15,8 @@ namespace {
 
 const QString kInvalid = QStringLiteral("invalid-argument");
 
-constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-constexpr QFileDevice::Permissions kOwnerFolder = kOwnerOnly | QFileDevice::ExeOwner;
-
 bool inside(const QString& resolved, const QString& resolvedRoot) {
     return resolved == resolvedRoot || resolved.startsWith(resolvedRoot + QLatin1Char('/'));
-}
-
-// Creates the folder and every missing one above it up to root (included), each for the owner
-// alone.
-bool makePrivateFolders(const QString& folder, const QString& root) {
-    if (QFileInfo(folder).isDir()) return true;
-    const bool made = folder == root ? QDir().mkpath(folder)
-                                     : makePrivateFolders(QFileInfo(folder).path(), root) && QDir().mkdir(folder);
-    return made && QFile::setPermissions(folder, kOwnerFolder);
 }
 
 }  // namespace
@@ -80,12 +69,12 @@ QCoro::Task<QString> EmbeddedStorage::putFile(QString localPath, QString objectP
     QFile source(localPath);
     if (!source.open(QIODevice::ReadOnly))
         throw async::CloudError(kInvalid, QStringLiteral("cannot read %1: %2").arg(localPath, source.errorString()));
-    if (!makePrivateFolders(QFileInfo(target).path(), m_root.path()))
+    if (!cloudapp::makePrivateFolder(QFileInfo(target).path()))
         throw async::CloudError(QStringLiteral("unavailable"), QStringLiteral("cannot create the folder of ") + objectPath);
     // Written beside the target and renamed into place, so that a reader never sees half an
     // image and a failed upload leaves the previous object intact. For the owner alone.
     QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly) || !out.setPermissions(kOwnerOnly) || out.write(source.readAll()) < 0 ||
+    if (!out.open(QIODevice::WriteOnly) || !out.setPermissions(cloudapp::kOwnerOnlyFile) || out.write(source.readAll()) < 0 ||
         !out.commit())
         throw async::CloudError(QStringLiteral("unavailable"),
                                 QStringLiteral("cannot store %1: %2").arg(objectPath, out.errorString()));

@@ -12,14 +12,14 @@ using testing_support::runTask;
 namespace {
 
 // The program's own wiring: the default functions client reaches the server side, which knows
-// the signed-in owner and leaves the code in the store's outbox.
+// the signed-in owner and leaves the code in the outbox.
 class InstallTest : public testing::Test, public auth_testing::AuthWorld {
 protected:
     firestore::ScopedFirestore scopedDb{*db};
     void SetUp() override {
         auth::Auth::setInstance(client.get());
         runTask(db->doc("salons/s1").set({{"ownerId", owner.uid}}));
-        server::installEmbedded();
+        server::installEmbedded(outbox);
     }
     void TearDown() override { auth::Auth::setInstance(nullptr); }
 
@@ -40,7 +40,7 @@ TEST_F(InstallTest, SignedInOwnerGetsACodeThroughTheOutbox) {
     signIn();
     EXPECT_EQ(runTask(functions::Functions::instance().call("requestWhatsappOtp", request)), (Map{{"sent", true}}));
 
-    const auto messages = runTask(cloudapp::Outbox::messages(*db));
+    const auto messages = outbox.messages();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].to, "+212600000001");
     EXPECT_EQ(messages[0].kind, "whatsapp-otp");

@@ -4,6 +4,7 @@
 #include "platform/functions/embedded_backend.h"
 #include "platform/functions/functions.h"
 #include "server/handlers.h"
+#include "server/whatsapp_otp.h"
 #include "support/run_task.h"
 
 #include <QRegularExpression>
@@ -166,6 +167,43 @@ TEST_F(ServerTest, UndeliveredCodeIsNotValid) {
     EXPECT_EQ(failureOf("requestWhatsappOtp", {{"whatsapp", "+212600000001"}, {"salonId", "s1"}}).code, "unavailable");
     deliveryFails = false;
     EXPECT_EQ(verify(earlier).code, "not-found");
+}
+
+// A code reaches someone's phone: one number gets a handful an hour, and one salon a bounded
+// number, with the functions' "resource-exhausted" and a French message the dialog shows.
+TEST_F(ServerTest, CodeRequestsAreLimitedPerNumberInAnHour) {
+    using server::WhatsappOtp;
+    QString last;
+    for (int i = 0; i < WhatsappOtp::maxRequestsPerNumber; ++i) {
+        last = requestCode();
+        clock.advance(std::chrono::minutes(1));
+    }
+    const Failure refused = failureOf("requestWhatsappOtp", {{"whatsapp", "+212600000001"}, {"salonId", "s1"}});
+    EXPECT_EQ(refused.code, "resource-exhausted");
+    EXPECT_EQ(refused.message, QStringLiteral("Trop de codes demandés pour ce numéro. Réessayez dans %1 minutes.")
+                                   .arg(60 - WhatsappOtp::maxRequestsPerNumber));
+    EXPECT_EQ(outbox.size(), size_t(WhatsappOtp::maxRequestsPerNumber));
+    EXPECT_EQ(verify(last).code, "(none)");  // the code sent last stays valid
+    requestCode("+212600000002");             // another number is not held back
+
+    clock.advance(std::chrono::minutes(60 - WhatsappOtp::maxRequestsPerNumber));  // the first left the hour
+    requestCode();
+    EXPECT_EQ(failureOf("requestWhatsappOtp", {{"whatsapp", "+212600000001"}, {"salonId", "s1"}}).code,
+              "resource-exhausted");
+}
+
+TEST_F(ServerTest, CodeRequestsAreLimitedPerSalonInAnHour) {
+    using server::WhatsappOtp;
+    auto number = [](int i) { return QStringLiteral("+2126%1").arg(10000000 + i); };
+    for (int i = 0; i < WhatsappOtp::maxRequestsPerSalon; ++i) requestCode(number(i));
+    const Failure refused =
+        failureOf("requestWhatsappOtp", {{"whatsapp", number(WhatsappOtp::maxRequestsPerSalon)}, {"salonId", "s1"}});
+    EXPECT_EQ(refused.code, "resource-exhausted");
+    EXPECT_EQ(refused.message, "Trop de codes demandés pour ce salon. Réessayez dans 60 minutes.");
+    EXPECT_EQ(outbox.size(), size_t(WhatsappOtp::maxRequestsPerSalon));
+
+    caller = "owner-2";  // another salon is not held back
+    EXPECT_EQ(call("requestWhatsappOtp", {{"whatsapp", number(0)}, {"salonId", "s2"}}), (Map{{"sent", true}}));
 }
 
 TEST_F(ServerTest, CodeNeverReachesTheLog) {

@@ -3,13 +3,12 @@
 #include "app/core/models/salon_model.h"
 #include "platform/async/clock.h"
 #include "platform/auth/embedded_identity_backend.h"
-#include "platform/auth/tokens.h"
+#include "platform/firestore/transaction.h"
+#include "tools/corvane-admin/password_input.h"
 
 namespace admin {
 
 namespace {
-
-constexpr int kGeneratedPasswordLength = 16;
 
 // Built outside the coroutine: GCC 12 mishandles braced initializer lists inside coroutines.
 firestore::Map userDocument(const QString& email, const QString& fullName, const QDateTime& now) {
@@ -33,22 +32,27 @@ firestore::Map emptySalon(const QString& uid, const QDateTime& now) {
 
 QCoro::Task<CreatedOwner> createOwner(Context ctx, OwnerRequest request) {
     const bool generated = !request.password;
-    const QString password =
-        generated ? auth::randomToken().left(kGeneratedPasswordLength) : *request.password;
-
-    auth::EmbeddedIdentityBackend identity(ctx.db);
-    const auth::User user = co_await identity.createAccount(request.email, password);
+    const QString password = generated ? generatedPassword() : *request.password;
     const QDateTime now = async::Clock::instance().now();
-
-    CreatedOwner created{user.uid, ctx.db.collection("salons").doc().id()};
-    firestore::WriteBatch batch = ctx.db.batch();
-    batch.set(ctx.db.collection("users").doc(user.uid), userDocument(request.email, request.fullName, now));
-    batch.set(ctx.db.collection("salons").doc(created.salonId), emptySalon(user.uid, now));
-    co_await batch.commit();
+    const firestore::Firestore db = ctx.db;
+    CreatedOwner created;
+    created.salonId = db.collection("salons").doc().id();
+    const firestore::Map userDoc = userDocument(request.email, request.fullName, now);
+    // The account, its user document and its salon in one commit: an account without them would
+    // sign in to a screen that waits for ever.
+    const auth::EmbeddedIdentityBackend::AlongsideAccount documents =
+        [db, created, userDoc, now](firestore::Transaction& tx, const QString& uid) {
+            tx.set(db.collection("users").doc(uid), userDoc);
+            tx.set(db.collection("salons").doc(created.salonId), emptySalon(uid, now));
+        };
+    auth::EmbeddedIdentityBackend identity(ctx.db);
+    const auth::User user = co_await identity.createAccount(request.email, password, documents);
+    created.uid = user.uid;
 
     ctx.out << "Owner created: " << request.email << " (user " << user.uid << ", salon "
             << created.salonId << ")\n";
-    // The one place a password is ever shown: the fresh one, to the person who asked for it.
+    // The one place a password is ever shown: the fresh one, to the person who asked for it,
+    // once it is stored.
     if (generated) ctx.out << "Password (shown only now): " << password << "\n";
     ctx.out.flush();
     co_return created;

@@ -18,7 +18,8 @@ struct CreatedOwner {
     QString salonId;
 };
 
-// Creates an owner account with its users/<uid> document ("owner") and an empty salon.
+// Creates an owner account with its users/<uid> document ("owner") and an empty salon, all in
+// one commit. A generated password is printed once the account is stored.
 QCoro::Task<CreatedOwner> createOwner(Context ctx, OwnerRequest request);
 
 }  // namespace admin

@@ -3,6 +3,7 @@
 #include "app/core/models/salon_model.h"
 #include "platform/firestore/value.h"
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QString>
 #include <functional>
@@ -18,6 +19,9 @@ struct DemoWrite {
     bool merge = false;
 };
 
+// Writes that must commit together, such as a booking and its private contact document.
+using DemoGroup = std::vector<DemoWrite>;
+
 // One file to put in the file store before the writes: documents name it by demoFileRef(path),
 // which the seeding replaces with the file's download address.
 struct DemoFile {
@@ -32,7 +36,7 @@ QString demoFilePath(const QString& text);
 
 struct DemoPlan {
     std::vector<DemoFile> files;
-    std::vector<DemoWrite> writes;
+    std::vector<DemoGroup> groups;
     std::map<QString, int> counts;  // documents per kind, for the summary
 };
 
@@ -49,7 +53,8 @@ inline constexpr int kDemoDayBookings = 15;
 // products, orders, stock,
 // promotions, monthly charges and conversations. Every record is written by the application's
 // own writers where it has one, so the program reads it back as it reads its own. The choices
-// come from a fixed seed: the same call plans the same salon. newId gives document ids.
+// come from a fixed seed: the same call, with ids from the same sequence, plans the same salon.
+// newId gives document ids.
 DemoPlan planDemo(const SalonModel& salon, const QString& ownerUid, const QDateTime& now,
                   int appointments, const std::function<QString()>& newId);
 

@@ -1,5 +1,7 @@
 #include "tools/corvane-admin/password_input.h"
 
+#include "platform/auth/tokens.h"
+
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -43,6 +45,11 @@ std::optional<QString> readPassword() {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.empty()) return std::nullopt;
     return QString::fromStdString(line);
+}
+
+QString generatedPassword() {
+    constexpr int kLength = 16;
+    return auth::randomToken().left(kLength);
 }
 
 }  // namespace admin

@@ -9,4 +9,7 @@ namespace admin {
 // first line of a pipe. None when nothing was given (an empty line or no input at all).
 std::optional<QString> readPassword();
 
+// A fresh random password for an account, shown once to the person who asked for it.
+QString generatedPassword();
+
 }  // namespace admin

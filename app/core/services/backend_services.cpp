@@ -2,6 +2,7 @@
 
 #include "platform/auth/auth.h"
 #include "platform/cloudapp/cloud_options.h"
+#include "platform/cloudapp/outbox.h"
 #include "platform/firestore/firestore.h"
 #include "platform/firestore/remote/remote_backend.h"
 #include "platform/firestore/remote/signed_in_token.h"
@@ -12,7 +13,7 @@
 
 void startBackendServices(const cloudapp::CloudOptions& options) {
     if (options.backend == cloudapp::Backend::Embedded) {
-        server::installEmbedded();
+        server::installEmbedded(cloudapp::Outbox::inDataFolder(options.dataDir));
         return;
     }
     auto* remote = dynamic_cast<firestore::remote::RemoteBackend*>(

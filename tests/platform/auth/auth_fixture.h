@@ -4,10 +4,12 @@
 #include "platform/auth/auth.h"
 #include "platform/auth/embedded_identity_backend.h"
 #include "platform/auth/memory_credential_store.h"
+#include "platform/cloudapp/outbox.h"
 #include "platform/firestore/firestore.h"
 #include "platform/firestore/firestore_fixture.h"
 #include "support/run_task.h"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace auth_testing {
@@ -19,15 +21,18 @@ inline const QString kEmail = "Owner@Salon.ma";
 inline const QString kPassword = "correct-horse";
 inline const QString kSessionKey = "test:session";
 
-// An identity client over the embedded backend in an in-memory store, with a fake clock and
-// an in-memory credential store that outlives "restarts" of the client.
+// An identity client over the embedded backend in an in-memory store, with a fake clock, an
+// outbox in a folder of its own and an in-memory credential store that outlives "restarts" of
+// the client.
 class AuthWorld {
 public:
     async::FakeClock clock;
     async::ScopedClock scopedClock{clock};
     std::unique_ptr<firestore::Firestore> db = firestore::testing::countingInMemory();
+    QTemporaryDir dataDir;
+    cloudapp::Outbox outbox = cloudapp::Outbox::inDataFolder(dataDir.path());
     std::shared_ptr<auth::EmbeddedIdentityBackend> backend =
-        std::make_shared<auth::EmbeddedIdentityBackend>(*db);
+        std::make_shared<auth::EmbeddedIdentityBackend>(*db, outbox.deliverer());
     std::shared_ptr<auth::MemoryCredentialStore> store =
         std::make_shared<auth::MemoryCredentialStore>();
     auth::User owner = runTask(backend->createAccount(kEmail, kPassword));

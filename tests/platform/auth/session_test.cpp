@@ -207,7 +207,7 @@ TEST_F(AuthFixture, UnlinkPhoneRemovesOnlyThatProvider) {
 TEST_F(AuthFixture, PasswordResetGoesToTheOutboxOnly) {
     WarningCapture printed;
     runTask(client->sendPasswordResetEmail("owner@salon.ma"));
-    const auto messages = runTask(cloudapp::Outbox::messages(*db));
+    const auto messages = outbox.messages();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].to, kEmail);
     EXPECT_EQ(messages[0].kind, "password-reset");

@@ -112,3 +112,33 @@ TEST_F(AuthFixture, StoreHoldsNoSecretInClear) {
         }
     }
 }
+
+// A restart of the program must not give a guesser five fresh tries: the failures are counted in
+// the store.
+TEST(SignInThrottle, HoldsAcrossARestartOfTheProgram) {
+    async::FakeClock clock;
+    async::ScopedClock scopedClock(clock);
+    QTemporaryDir dir;
+    auto failureOf = [](auth::EmbeddedIdentityBackend& backend, const QString& password) -> QString {
+        try {
+            runTask(backend.signInWithPassword(kEmail, password));
+        } catch (const async::CloudError& e) {
+            return e.code();
+        }
+        return {};
+    };
+    {
+        auto db = firestore::Firestore::openEmbedded(dir.filePath("store"));
+        auth::EmbeddedIdentityBackend backend(*db);
+        runTask(backend.createAccount(kEmail, kPassword));
+        for (int i = 0; i < 5; ++i) EXPECT_EQ(failureOf(backend, "guess"), "wrong-password");
+    }
+    auto db = firestore::Firestore::openEmbedded(dir.filePath("store"));
+    auth::EmbeddedIdentityBackend backend(*db);
+    EXPECT_EQ(failureOf(backend, kPassword), "too-many-requests");
+    clock.advance(std::chrono::minutes(15));
+    EXPECT_EQ(failureOf(backend, kPassword), "");
+    // The success cleared the count: four new failures do not block.
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(failureOf(backend, "guess"), "wrong-password");
+    EXPECT_EQ(failureOf(backend, kPassword), "");
+}

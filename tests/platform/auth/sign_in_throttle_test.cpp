@@ -1,8 +1,12 @@
 #include "platform/auth/sign_in_throttle.h"
 
+#include "platform/firestore/write_batch.h"
+#include "support/run_task.h"
+
 #include <gtest/gtest.h>
 
 using auth::SignInThrottle;
+using testing_support::runTask;
 
 namespace {
 
@@ -21,10 +25,11 @@ class SignInThrottleTest : public ::testing::TestWithParam<Case> {};
 
 TEST_P(SignInThrottleTest, BlocksFromTheFifthFailureInTheWindow) {
     const Case& c = GetParam();
-    SignInThrottle throttle;
-    for (int s : c.failuresAtSecs) throttle.recordFailure("a@b.c", t0.addSecs(s));
-    EXPECT_EQ(throttle.blocked("a@b.c", t0.addSecs(c.checkAtSecs)), c.blocked);
-    EXPECT_FALSE(throttle.blocked("other@b.c", t0.addSecs(c.checkAtSecs)));
+    auto db = firestore::Firestore::inMemory();
+    const SignInThrottle throttle(*db);
+    for (int s : c.failuresAtSecs) runTask(throttle.recordFailure("a@b.c", t0.addSecs(s)));
+    EXPECT_EQ(runTask(throttle.blocked("a@b.c", t0.addSecs(c.checkAtSecs))), c.blocked);
+    EXPECT_FALSE(runTask(throttle.blocked("other@b.c", t0.addSecs(c.checkAtSecs))));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -39,9 +44,12 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SignInThrottle, ClearForgetsTheFailures) {
-    SignInThrottle throttle;
-    for (int i = 0; i < 5; ++i) throttle.recordFailure("a@b.c", t0);
-    ASSERT_TRUE(throttle.blocked("a@b.c", t0));
-    throttle.clear("a@b.c");
-    EXPECT_FALSE(throttle.blocked("a@b.c", t0));
+    auto db = firestore::Firestore::inMemory();
+    const SignInThrottle throttle(*db);
+    for (int i = 0; i < 5; ++i) runTask(throttle.recordFailure("a@b.c", t0));
+    ASSERT_TRUE(runTask(throttle.blocked("a@b.c", t0)));
+    firestore::WriteBatch batch = db->batch();
+    throttle.clear(batch, "a@b.c");
+    runTask(batch.commit());
+    EXPECT_FALSE(runTask(throttle.blocked("a@b.c", t0)));
 }

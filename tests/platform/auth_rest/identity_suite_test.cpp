@@ -6,6 +6,7 @@
 #include "platform/auth/embedded_identity_backend.h"
 #include "platform/auth/memory_credential_store.h"
 #include "platform/auth/rest_identity_backend.h"
+#include "platform/cloudapp/outbox.h"
 #include "platform/firestore/firestore.h"
 #include "platform/http/client.h"
 #include "support/firebase_emulator.h"
@@ -14,6 +15,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -50,7 +52,9 @@ private:
         runTask(m_db->collection("_auth_accounts").doc(uid).update(change));
     }
     std::unique_ptr<firestore::Firestore> m_db = firestore::Firestore::inMemory();
-    std::shared_ptr<auth::EmbeddedIdentityBackend> m_backend = std::make_shared<auth::EmbeddedIdentityBackend>(*m_db);
+    QTemporaryDir m_dataDir;
+    std::shared_ptr<auth::EmbeddedIdentityBackend> m_backend = std::make_shared<auth::EmbeddedIdentityBackend>(
+        *m_db, cloudapp::Outbox::inDataFolder(m_dataDir.path()).deliverer());
 };
 
 // The emulator, emptied for each test; accounts are made and changed through its REST API with

@@ -9,6 +9,9 @@
 #include "support/run_task.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -76,21 +79,66 @@ TEST(CloudApp, EmulatorHostOffThisMachineIsRefusedWithoutCreatingAnApp) {
     EXPECT_FALSE(CloudApp::defaultAppExists());
 }
 
-TEST(Outbox, DeliversToTheStoreOldestFirst) {
+TEST(Outbox, DeliversToItsFolderOldestFirst) {
     async::FakeClock clock;
     async::ScopedClock scoped(clock);
-    auto db = firestore::Firestore::inMemory();
-    firestore::ScopedFirestore installed(*db);
-    runTask(cloudapp::Outbox::deliver("owner@salon.ma", "password-reset", "first"));
+    QTemporaryDir dir;
+    const cloudapp::Outbox outbox = cloudapp::Outbox::inDataFolder(dir.path());
+    EXPECT_TRUE(outbox.messages().empty());
+    runTask(outbox.deliver("owner@salon.ma", "password-reset", "first"));
     clock.advance(std::chrono::seconds(5));
-    runTask(cloudapp::Outbox::deliver(*db, "+212600000000", "whatsapp-otp", "second"));
+    runTask(outbox.deliverer()("+212600000000", "whatsapp-otp", "second"));
+    runTask(outbox.deliver("+212600000000", "whatsapp-otp", "third, in the same millisecond"));
 
-    const auto messages = runTask(cloudapp::Outbox::messages(*db));
-    ASSERT_EQ(messages.size(), 2u);
+    // Another process reading the folder sees the same.
+    const auto messages = cloudapp::Outbox(dir.filePath("outbox")).messages();
+    ASSERT_EQ(messages.size(), 3u);
     EXPECT_EQ(messages[0].to, "owner@salon.ma");
     EXPECT_EQ(messages[0].kind, "password-reset");
     EXPECT_EQ(messages[0].text, "first");
+    EXPECT_EQ(messages[0].createdAt, clock.now().addSecs(-5));
     EXPECT_EQ(messages[1].text, "second");
-    EXPECT_EQ(messages[0].createdAt.secsTo(messages[1].createdAt), 5);
-    EXPECT_EQ(runTask(db->collection("_outbox").get()).size(), 2u);
+    EXPECT_EQ(messages[2].text, "third, in the same millisecond");
+}
+
+// Mode bits of a file or folder, as chmod shows them.
+int modeOf(const QString& path) {
+    const QFileDevice::Permissions p = QFileInfo(path).permissions();
+    int mode = 0;
+    const std::pair<QFileDevice::Permission, int> bits[] = {
+        {QFileDevice::ReadOwner, 0400}, {QFileDevice::WriteOwner, 0200}, {QFileDevice::ExeOwner, 0100},
+        {QFileDevice::ReadGroup, 040},  {QFileDevice::WriteGroup, 020},  {QFileDevice::ExeGroup, 010},
+        {QFileDevice::ReadOther, 04},   {QFileDevice::WriteOther, 02},   {QFileDevice::ExeOther, 01}};
+    for (const auto& [permission, bit] : bits)
+        if (p & permission) mode |= bit;
+    return mode;
+}
+
+// The data folder holds password digests, clients' names and numbers, and one-time codes: no
+// other user of the machine may read any of it, even where an earlier version left the folder
+// open.
+TEST(CloudApp, TheDataFolderAndAllItHoldsAreTheOwnersAlone) {
+    QTemporaryDir dir;
+    const QString data = dir.filePath("data");
+    ASSERT_TRUE(QDir().mkpath(data));
+    QFile::setPermissions(data, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                    QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                    QFileDevice::ExeOther);  // 0755, as measured
+
+    CloudApp::initializeApp(embeddedIn(data));
+    firestore::Firestore& db = firestore::Firestore::instance();
+    for (int i = 0; i < 50; ++i)
+        runTask(db.doc(QStringLiteral("clients/c%1").arg(i)).set({{"phone", "+212600000000"}}));
+    runTask(cloudapp::Outbox::inDataFolder(data).deliver("+212600000000", "whatsapp-otp", "123456"));
+
+    EXPECT_EQ(modeOf(data), 0700);
+    int files = 0;
+    QDirIterator it(data, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const bool folder = QFileInfo(path).isDir();
+        files += !folder;
+        EXPECT_EQ(modeOf(path), folder ? 0700 : 0600) << path.toStdString() << " " << std::oct << modeOf(path);
+    }
+    EXPECT_GE(files, 5);  // the store's files and the message
 }

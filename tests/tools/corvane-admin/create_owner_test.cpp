@@ -3,8 +3,12 @@
 #include "platform/auth/auth.h"
 #include "platform/auth/embedded_identity_backend.h"
 #include "platform/auth/memory_credential_store.h"
+#include "platform/cloudapp/outbox.h"
 #include "platform/firestore/snapshots.h"
+#include "platform/firestore/embedded_backend.h"
+#include "platform/storage/embedded_storage.h"
 #include "support/run_task.h"
+#include "tools/corvane-admin/create_owner.h"
 
 #include <QRegularExpression>
 
@@ -81,34 +85,127 @@ TEST(CorvaneAdmin, RefusesASecondOwnerWithTheSameEmailAndBadInput) {
     EXPECT_TRUE(weak.err.contains("weak-password"));
     EXPECT_FALSE(weak.err.contains("123\n"));
 
-    EXPECT_EQ(tool.run({"create-owner"}).exitCode, 2);
-    EXPECT_EQ(tool.run({"launch-rockets"}).exitCode, 2);
-
     auto db = tool.openStore();
     EXPECT_EQ(runTask(db->collection("users").get()).size(), 1u);
 }
 
-TEST(CorvaneAdmin, OutboxShowsWhatTheBackendsSent) {
+// One-time codes for walk-in bookings are read in the outbox while the booking dialog waits, so
+// the outbox is read while the program runs and holds the store.
+TEST(CorvaneAdmin, OutboxShowsWhatTheBackendsSentWhileTheStoreIsHeld) {
     AdminTool tool;
     ASSERT_EQ(tool.run({"create-owner", "--email", "owner@salon.ma"}, "owner-pass\n").exitCode, 0);
     EXPECT_TRUE(tool.run({"outbox"}).out.contains("empty"));
-    {
-        auto db = tool.openStore();
-        auth::EmbeddedIdentityBackend backend(*db);
-        runTask(backend.sendPasswordResetEmail("owner@salon.ma"));
-    }
+
+    auto held = tool.openStore();  // as the running program holds it
+    auth::EmbeddedIdentityBackend backend(*held, cloudapp::Outbox::inDataFolder(tool.dataDir()).deliverer());
+    runTask(backend.sendPasswordResetEmail("owner@salon.ma"));
     const ToolRun r = tool.run({"outbox"});
-    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains("password-reset  to owner@salon.ma")) << r.out.toStdString();
     EXPECT_TRUE(r.out.contains("réinitialiser"));
 }
 
 TEST(CorvaneAdmin, StoreHeldByAnotherProcessIsReportedClearly) {
     AdminTool tool;
-    ASSERT_EQ(tool.run({"outbox"}).exitCode, 0);
+    ASSERT_EQ(tool.run({"create-owner", "--email", "owner@salon.ma"}, "owner-pass\n").exitCode, 0);
     auto held = tool.openStore();
-    const ToolRun r = tool.run({"outbox"});
+    const ToolRun r = tool.run({"seed-demo", "--email", "owner@salon.ma"});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.err.contains("unavailable")) << r.err.toStdString();
     EXPECT_TRUE(r.err.contains("close it first"));
+}
+
+// Every refusal of the arguments prints the usage line and the reason, and changes nothing.
+TEST(CorvaneAdmin, BadArgumentsPrintTheUsageLineAndTheReason) {
+    AdminTool tool;
+    const QString range = "--appointments must be a whole number from 1 to 20000";
+    const std::pair<QStringList, QString> cases[] = {
+        {{}, "no command given"},
+        {{"launch-rockets"}, "unknown command \"launch-rockets\""},
+        {{"create-owner", "--email", "a@salon.ma", "extra"}, "unexpected argument \"extra\" after create-owner"},
+        {{"outbox", "now"}, "unexpected argument \"now\" after outbox"},
+        {{"outbox", "--email", "a@salon.ma"}, "outbox takes no --email"},
+        {{"create-owner", "--email", "a@salon.ma", "--appointments", "5"}, "create-owner takes no --appointments"},
+        {{"outbox", "--bogus"}, "Unknown option 'bogus'"},
+        {{"create-owner"}, "create-owner needs --email"},
+        {{"set-password"}, "set-password needs --email"},
+        {{"seed-demo", "--email", "a@salon.ma", "--appointments", "2000000000"}, range},
+        {{"seed-demo", "--email", "a@salon.ma", "--appointments", "99999999999"}, range},
+        {{"seed-demo", "--email", "a@salon.ma", "--appointments", "20001"}, range},
+        {{"seed-demo", "--email", "a@salon.ma", "--appointments", "0"}, range},
+        {{"seed-demo", "--email", "a@salon.ma", "--appointments", "-3"}, range},
+        {{"seed-demo", "--email", "a@salon.ma", "--appointments", "many"}, range},
+    };
+    for (const auto& [args, reason] : cases) {
+        const ToolRun r = tool.run(args, "a-password\n");
+        EXPECT_EQ(r.exitCode, 2) << args.join(' ').toStdString();
+        EXPECT_TRUE(r.err.startsWith("usage: corvane-admin <command> [options]\n")) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(reason)) << args.join(' ').toStdString() << ": " << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
+    }
+    auto db = tool.openStore();
+    EXPECT_TRUE(runTask(db->collection("_auth_accounts").get()).empty());
+}
+
+// The way back in for an owner who forgot the password: a new one, shown once, and every
+// session of the account ended.
+TEST(CorvaneAdmin, SetPasswordGivesANewPasswordAndEndsEverySession) {
+    AdminTool tool;
+    ASSERT_EQ(tool.run({"create-owner", "--email", "owner@salon.ma"}, "forgotten-pass\n").exitCode, 0);
+    QString keptSession;
+    {
+        auto db = tool.openStore();
+        auth::EmbeddedIdentityBackend backend(*db);
+        keptSession = runTask(backend.signInWithPassword("owner@salon.ma", "forgotten-pass")).refreshToken;
+        for (int i = 0; i < 5; ++i) EXPECT_EQ(std::get<QString>(signIn(*db, "owner@salon.ma", "guess")), "wrong-password");
+    }
+
+    const ToolRun r = tool.run({"set-password", "--email", "OWNER@salon.ma"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const auto match = QRegularExpression("Password \\(shown only now\\): (\\S+)").match(r.out);
+    ASSERT_TRUE(match.hasMatch()) << r.out.toStdString();
+    const QString password = match.captured(1);
+    EXPECT_GE(password.size(), 16);
+    EXPECT_EQ(r.out.count(password), 1);
+
+    auto db = tool.openStore();
+    auth::EmbeddedIdentityBackend backend(*db);
+    try {
+        runTask(backend.refreshSession(keptSession));
+        ADD_FAILURE() << "the old session goes on";
+    } catch (const async::CloudError& e) {
+        EXPECT_EQ(e.code(), "user-token-expired");
+    }
+    // Signing in works at once, the failed attempts before forgotten.
+    EXPECT_TRUE(std::holds_alternative<auth::User>(signIn(*db, "owner@salon.ma", password)));
+    EXPECT_EQ(std::get<QString>(signIn(*db, "owner@salon.ma", "forgotten-pass")), "wrong-password");
+
+    const ToolRun nobody = tool.run({"set-password", "--email", "nobody@salon.ma"});
+    db.reset();
+    EXPECT_EQ(nobody.exitCode, 1);
+}
+
+// The account, its user document and its salon are one commit: a failure leaves no account
+// whose sign-in would wait for ever, and shows no password.
+TEST(CorvaneAdminInProcess, CreateOwnerStoresTheAccountWithItsDocumentsOrNothing) {
+    auto db = firestore::Firestore::inMemory();
+    QTemporaryDir dataDir;
+    storage::EmbeddedStorage files(dataDir.path());
+    QString printed;
+    QString errors;
+    QTextStream out(&printed);
+    QTextStream err(&errors);
+    const admin::Context ctx{*db, files, out, err};
+    admin::OwnerRequest request;
+    request.email = "owner@salon.ma";
+    db->embedded()->failNext("salons", "unavailable");
+    EXPECT_THROW(runTask(admin::createOwner(ctx, request)), async::CloudError);
+    for (const char* collection : {"_auth_accounts", "_auth_emails", "users", "salons"})
+        EXPECT_TRUE(runTask(db->collection(collection).get()).empty()) << collection;
+    EXPECT_FALSE(printed.contains("Password"));
+
+    const admin::CreatedOwner created = runTask(admin::createOwner(ctx, request));
+    EXPECT_TRUE(runTask(db->doc("users/" + created.uid).get()).exists());
+    EXPECT_TRUE(runTask(db->doc("salons/" + created.salonId).get()).exists());
+    EXPECT_TRUE(printed.contains("Password (shown only now): "));
 }

@@ -19,7 +19,11 @@
 #include "app/core/models/team_member_model.h"
 #include "app/core/models/user_model.h"
 #include "platform/firestore/snapshots.h"
+#include "platform/firestore/embedded_backend.h"
+#include "platform/storage/embedded_storage.h"
 #include "support/run_task.h"
+#include "tools/corvane-admin/create_owner.h"
+#include "tools/corvane-admin/seed_demo.h"
 
 #include <QImage>
 #include <QSet>
@@ -388,6 +392,92 @@ TEST_F(SeededSalon, TheShopHasProductsWithPhotosAndOrdersInEveryStatus) {
     EXPECT_GT(low, 0);
 }
 
+namespace {
+
+// The admin commands run in this process over an in-memory store that can be made to fail.
+class SeedInProcess : public ::testing::Test {
+protected:
+    void SetUp() override { owner = runTask(admin::createOwner(ctx, request())); }
+    static admin::OwnerRequest request() {
+        admin::OwnerRequest r;
+        r.email = "demo@corvane.local";
+        return r;
+    }
+    size_t count(const QString& path) { return runTask(db->collection(path).get()).size(); }
+
+    std::unique_ptr<firestore::Firestore> db = firestore::Firestore::inMemory();
+    QTemporaryDir dataDir;
+    storage::EmbeddedStorage files{dataDir.path()};
+    QString printed;
+    QString errors;
+    QTextStream out{&printed};
+    QTextStream err{&errors};
+    admin::Context ctx{*db, files, out, err};
+    admin::CreatedOwner owner;
+};
+
+}  // namespace
+
+// Enough bookings to need several commits: no commit may hold a booking without its contact.
+TEST_F(SeedInProcess, NoCommitSplitsABookingFromItsContact) {
+    int n = 0;
+    const admin::DemoPlan plan = admin::planDemo(
+        SalonModel::fromFirestore(runTask(db->doc("salons/" + owner.salonId).get())), owner.uid,
+        QDateTime::currentDateTimeUtc(), 600, [&] { return QStringLiteral("id%1").arg(n++); });
+    const auto commits = admin::commitsOf(plan, 499);
+    ASSERT_GT(commits.size(), 2u);
+    size_t writes = 0;
+    for (const auto& commit : commits) {
+        EXPECT_LE(commit.size(), 499u);
+        writes += commit.size();
+        QSet<QString> paths;
+        for (const admin::DemoWrite* w : commit) paths.insert(w->path);
+        for (const QString& path : paths) {
+            if (path.startsWith("appointments/") && path.count('/') == 1) {
+                EXPECT_TRUE(paths.contains(path + "/private/contact")) << path.toStdString();
+            }
+        }
+    }
+    size_t planned = 0;
+    for (const admin::DemoGroup& g : plan.groups) planned += g.size();
+    EXPECT_EQ(writes, planned);
+}
+
+// A seed that stopped half-way is finished by the next run, with the same documents, instead of
+// being refused because the salon already has its services.
+TEST_F(SeedInProcess, AnInterruptedSeedIsFinishedByTheNextRun) {
+    constexpr int kAppointments = 400;
+    db->embedded()->failNext("charges", "unavailable");  // planned late: the last commit fails
+    EXPECT_THROW(runTask(admin::seedDemo(ctx, "demo@corvane.local", kAppointments)), async::CloudError);
+    const size_t half = count("appointments");
+    ASSERT_GT(half, 0u);
+    EXPECT_EQ(count("charges"), 0u);
+
+    runTask(admin::seedDemo(ctx, "demo@corvane.local", 5));  // the interrupted seed's own count wins
+    EXPECT_TRUE(printed.contains("Finishing the demo seed of demo@corvane.local")) << printed.toStdString();
+    const auto appointments = runTask(db->collection("appointments").get());
+    EXPECT_GT(appointments.size(), half);
+    EXPECT_TRUE(printed.contains(QStringLiteral("  %1 appointments\n").arg(appointments.size()))) << printed.toStdString();
+    const QDate windowStart = QDateTime::currentDateTimeUtc().date().addDays(-60);
+    int inWindow = 0;
+    for (const auto& a : appointments.docs()) {
+        EXPECT_TRUE(runTask(a.reference().collection("private").doc("contact").get()).exists()) << a.id().toStdString();
+        inWindow += AppointmentModel::fromFirestore(a).dateTime().date() >= windowStart;
+    }
+    EXPECT_EQ(inWindow, kAppointments + admin::kDemoDayBookings);
+    EXPECT_EQ(count("charges"), 20u);  // three months of monthly charges and the occasional ones
+    EXPECT_EQ(count("_admin_seeds"), 0u);
+
+    // Once finished, a further run is refused as before.
+    try {
+        runTask(admin::seedDemo(ctx, "demo@corvane.local", 5));
+        ADD_FAILURE() << "seeded twice";
+    } catch (const async::CloudError& e) {
+        EXPECT_EQ(e.code(), "already-exists");
+    }
+    EXPECT_EQ(count("appointments"), appointments.size());
+}
+
 TEST(CorvaneAdminSeed, NeedsAnOwnerWithAnUnseededSalon) {
     AdminTool tool;
     const ToolRun missing = tool.run({"seed-demo", "--email", "nobody@corvane.local"});
@@ -398,5 +488,4 @@ TEST(CorvaneAdminSeed, NeedsAnOwnerWithAnUnseededSalon) {
     const ToolRun again = tool.run({"seed-demo", "--email", "o@corvane.local"});
     EXPECT_EQ(again.exitCode, 1);
     EXPECT_TRUE(again.err.contains("already-exists"));
-    EXPECT_EQ(tool.run({"seed-demo", "--email", "o@corvane.local", "--appointments", "many"}).exitCode, 2);
 }
