@@ -12,13 +12,13 @@
 
 namespace {
 
-// A program whose start-up stopped has no window to show and nothing to do: rather than linger
-// unseen (a second copy on the same data folder, for instance), it ends with a failure status
-// as soon as its event loop runs.
+// A program whose start-up stopped shows why in its window, until the user closes it. Without a
+// window to show it in, it has nothing to do: rather than linger unseen, it ends with a failure
+// status as soon as its event loop runs.
 QCoro::Task<> startOrQuit(QMainWindow* window) {
-    QCoro::Task<bool> startUp = startApplication(window);
-    const bool started = co_await std::move(startUp);
-    if (!started) async::post([] { QCoreApplication::exit(1); });
+    QCoro::Task<StartupOutcome> startUp = startApplication(window);
+    const StartupOutcome outcome = co_await std::move(startUp);
+    if (outcome == StartupOutcome::stopped) async::post([] { QCoreApplication::exit(1); });
 }
 
 }  // namespace

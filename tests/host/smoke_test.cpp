@@ -160,6 +160,8 @@ TEST(HostSmoke, AnUnknownBackendIsRefusedWithTheAcceptedValues) {
     EXPECT_TRUE(run.stdErr.contains(QLatin1String("\"firebase\"; the accepted values are: embedded, cloud")))
         << run.stdErr.toStdString();
     EXPECT_FALSE(QFile::exists(home.filePath(QStringLiteral("data/Corvane/store")))) << "a fresh store was made";
+    // Started from a desktop icon, it shows why in its window instead of vanishing.
+    EXPECT_TRUE(staysOpen(program, env));
 }
 
 TEST(HostSmoke, MissingApplicationLibraryIsAClearFailure) {

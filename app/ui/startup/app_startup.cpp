@@ -1,6 +1,9 @@
 #include "app/ui/startup/app_startup.h"
 
+#include "app/core/services/app_localizations.h"
+#include "app/core/services/locale_service.h"
 #include "app/ui/startup/corvane_desktop_app.h"
+#include "app/ui/startup/startup_failure.h"
 #include "app/core/services/backend_services.h"
 #include "app/core/services/translate.h"
 #include "app/ui/theme/app_logo.h"
@@ -63,12 +66,25 @@ void prepareWindow(QMainWindow* window) {
     });
 }
 
+// The saved language's texts and direction, before the root view exists to apply them; French
+// when they cannot be read.
+QCoro::Task<> useSavedLanguage() {
+    try {
+        QCoro::Task<QString> saved = LocaleService::getSavedLocale();
+        const QString code = co_await std::move(saved);
+        AppLocalizations::setCurrent(AppLocalizationsDelegate::load(code));
+        QApplication::setLayoutDirection(code == QLatin1String("ar") ? Qt::RightToLeft : Qt::LeftToRight);
+    } catch (const std::exception&) {
+    }
+}
+
 }  // namespace
 
-QCoro::Task<bool> startApplication(QMainWindow* window) {
+QCoro::Task<StartupOutcome> startApplication(QMainWindow* window) {
     QPointer<QMainWindow> self(window);
     // Qt carries the date data of every locale and reads the system's time-zone database on
     // demand: there is nothing to load before the first date is formatted.
+    std::optional<async::CloudError> failure;
     try {
         const cloudapp::CloudOptions options = cloudapp::CloudOptions::load();
         cloudapp::CloudApp::initializeApp(options);
@@ -76,13 +92,21 @@ QCoro::Task<bool> startApplication(QMainWindow* window) {
     } catch (const std::exception& e) {
         qCritical().noquote() << QStringLiteral("❌ Start-up: the cloud app could not start (%1)")
                                      .arg(QString::fromUtf8(e.what()));
-        co_return false;
+        failure = async::asCloudError(e);
+    }
+    if (failure) {
+        // Started from a desktop icon, a program that only writes a console line seems not to
+        // start at all.
+        QCoro::Task<> language = useSavedLanguage();
+        co_await std::move(language);
+        const bool shown = self && showStartupFailure(self, startupFailureTexts(*failure));
+        co_return shown ? StartupOutcome::failureShown : StartupOutcome::stopped;
     }
     QCoro::Task<> activation = activateAppCheck();
     co_await std::move(activation);
-    if (!self) co_return false;
+    if (!self) co_return StartupOutcome::stopped;
     if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) applyTheme(*app);
     prepareWindow(window);
     window->setCentralWidget(new CorvaneDesktopApp(applicationContainer()));
-    co_return true;
+    co_return StartupOutcome::started;
 }
