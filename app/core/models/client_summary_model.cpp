@@ -7,7 +7,8 @@ ClientSummaryModel ClientSummaryModel::fromFirestore(const QString& id, const fi
     r.text(QStringLiteral("clientId"));
     r.optionalText(QStringLiteral("clientEmail"));
     r.optionalText(QStringLiteral("phoneNormalized"));
-    r.boolean(QStringLiteral("migratedFromWalkIn"), false);
+    // migratedFromWalkIn is true only for the boolean true and false for anything else, so it
+    // is not checked: it never fails the document.
 
     QMap<QString, int> servicesCount;
     if (const firestore::Map* counts = r.optionalMap(QStringLiteral("servicesCount"))) {

@@ -34,8 +34,7 @@ public:
     ClientSummaryModel();
     explicit ClientSummaryModel(Fields fields) : m(std::make_shared<const Fields>(std::move(fields))) {}
 
-    // Also checks the types of clientId, clientEmail, phoneNormalized and migratedFromWalkIn,
-    // which it does not keep. A count of `servicesCount` must be an integer; a null one reads 0.
+    // Also checks the types of clientId, clientEmail and phoneNormalized, which it does not keep. A count of `servicesCount` must be an integer; a null one reads 0.
     static ClientSummaryModel fromFirestore(const QString& id, const firestore::Map& data);
     static ClientSummaryModel fromFirestore(const firestore::DocumentSnapshot& doc) {
         return fromFirestore(doc.id(), doc.data());

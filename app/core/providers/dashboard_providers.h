@@ -10,6 +10,7 @@
 extern const state::StreamProvider<QList<AppointmentModel>> ownerHomeAppointmentsProvider;
 
 // The completed appointments of the salon's current month and the sum of their prices, each read
-// once per salon value (again after every change of the salon); 0 without a salon.
+// again after every change of the salon's document, also one that leaves the salon record equal
+// (its blacklist, say); 0 without a salon.
 extern const state::FutureProvider<int> ownerCurrentMonthCompletedCountProvider;
 extern const state::FutureProvider<double> ownerCurrentMonthRevenueProvider;

@@ -47,14 +47,16 @@ QHash<QString, std::shared_ptr<SharedUserRead>>& userDataCache() {
     return cache;
 }
 
-// Reads the user document into read; a missing document or a failed read gives none.
-QCoro::Task<> readUserInto(firestore::DocumentReference ref, std::shared_ptr<SharedUserRead> read) {
+// Reads the user document with this id into read; a missing document or any failure gives none,
+// and read is finished whatever happens, so that no caller waits for ever.
+QCoro::Task<> readUserInto(firestore::CollectionReference users, QString clientId, std::shared_ptr<SharedUserRead> read) {
     std::optional<Map> data;
     try {
+        const firestore::DocumentReference ref = users.doc(clientId);
         QCoro::Task<firestore::DocumentSnapshot> reading = ref.get();
         const firestore::DocumentSnapshot doc = co_await std::move(reading);
         if (doc.exists()) data = doc.data();
-    } catch (const std::exception&) {
+    } catch (...) {
     }
     read->finish(std::move(data));
 }
@@ -75,6 +77,16 @@ async::Stream<std::optional<SalonModel>> DatabaseService::getOwnerSalon(const QS
         .map([](const firestore::QuerySnapshot& s) -> std::optional<SalonModel> {
             if (s.empty()) return std::nullopt;
             return SalonModel::fromFirestore(s.docs().front());
+        });
+}
+
+async::Stream<std::optional<SalonModel>> DatabaseService::streamSalon(const QString& salonId) const {
+    return m_db->collection(QStringLiteral("salons"))
+        .doc(salonId)
+        .snapshots()
+        .map([](const firestore::DocumentSnapshot& doc) -> std::optional<SalonModel> {
+            if (!doc.exists()) return std::nullopt;
+            return SalonModel::fromFirestore(doc);
         });
 }
 
@@ -259,12 +271,13 @@ QCoro::Task<std::optional<QString>> DatabaseService::getClientPhone(const QStrin
 }
 
 QCoro::Task<std::optional<Map>> DatabaseService::getCachedUserData(const QString& clientId) const {
-    if (!isUserId(clientId)) co_return std::nullopt;
+    // An id with a "/" is no document id: it would name another document, or none at all.
+    if (!isUserId(clientId) || clientId.contains(u'/')) co_return std::nullopt;
     std::shared_ptr<SharedUserRead> read = userDataCache().value(clientId);
     if (!read) {
         read = std::make_shared<SharedUserRead>();
         userDataCache().insert(clientId, read);
-        readUserInto(m_db->collection(QStringLiteral("users")).doc(clientId), read);
+        readUserInto(m_db->collection(QStringLiteral("users")), clientId, read);
     }
     // A named awaiter: g++ 12 destroys a temporary inside `co_return co_await` twice.
     SharedUserRead::Awaiter pending{read};

@@ -38,6 +38,8 @@ public:
     // --- Salon and team ---
     // The owner's salon (the first by document id when there are several), or none.
     async::Stream<std::optional<SalonModel>> getOwnerSalon(const QString& userId) const;
+    // The salon's document at each of its changes, or none once it is gone.
+    async::Stream<std::optional<SalonModel>> streamSalon(const QString& salonId) const;
     // The salon's team members by name, by character code.
     async::Stream<QList<TeamMemberModel>> getTeamMembers(const QString& salonId) const;
     // Replaces one key of an existing salon document.
@@ -121,8 +123,8 @@ public:
     QCoro::Task<> unassignAppointment(QString appointmentId) const;
 
     // --- Clients ---
-    // The client's WhatsApp number, else phone, trimmed; none for a walk-in, an unknown user or
-    // blank numbers.
+    // The client's WhatsApp number, else phone, trimmed; none for a walk-in, an id that is no
+    // document id, an unknown user, a failed read or blank numbers.
     QCoro::Task<std::optional<QString>> getClientPhone(const QString& clientId) const;
     // Empties the caches of clients' details. Called at sign-out, so that details read under
     // one account are never shown to the next one.

@@ -53,7 +53,7 @@ TEST(ClientSummaryRecord, TheFavoriteServiceIsTheFirstHighestCountAboveZero) {
 TEST(ClientSummaryRecord, AValueOfAnotherTypeFailsTheDocument) {
     const Map cases[] = {
         {{"visitCount", "3"}},     {{"visitCount", 3.0}},           {{"servicesCount", Map{{"Coupe", 2.5}}}},
-        {{"clientName", 5}},       {{"migratedFromWalkIn", "yes"}}, {{"clientEmail", 3}},
+        {{"clientName", 5}},       {{"clientEmail", 3}},
         {{"clientId", false}},     {{"lastVisit", "2025-03-01"}},   {{"totalSpent", "120"}},
     };
     for (const Map& data : cases) {
@@ -64,6 +64,13 @@ TEST(ClientSummaryRecord, AValueOfAnotherTypeFailsTheDocument) {
             EXPECT_EQ(e.code(), "invalid-argument");
         }
     }
+}
+
+// The flag is true only for the boolean true; whatever else another program stored there reads as
+// false and never fails the document, and with it the whole client list.
+TEST(ClientSummaryRecord, AMigrationFlagOfAnyKindNeverFailsTheDocument) {
+    for (const Value& flag : {Value(true), Value(false), Value("true"), Value("yes"), Value(1), Value(), Value(1.0)})
+        EXPECT_NO_THROW(ClientSummaryModel::fromFirestore("c", {{"migratedFromWalkIn", flag}}));
 }
 
 TEST(ReviewRewardRecord, CreationTimeIsRequiredAndTheOtherKeysAreTypeChecked) {

@@ -250,6 +250,33 @@ TEST_F(SalonStateTest, ThePaymentAccountFollowsTheSalonDocument) {
               300);
 }
 
+// The month figures follow every change of the salon's document, also one that leaves the salon
+// record equal (its blacklist); the salon's queries stay open then.
+TEST_F(SalonStateTest, AChangeThatLeavesTheSalonEqualStillReadsTheMonthFiguresAgain) {
+    putSalonData();
+    signIn();
+    keepSalonValues();
+    EXPECT_EQ(dataWhen(ownerCurrentMonthCompletedCountProvider, [](int n) { return n > 0; }), 1);
+    dataWhen(ownerTeamProvider, [](const auto& l) { return !l.isEmpty(); });
+    put("appointments/done2", {{"salonId", "s1"},
+                               {"status", "completed"},
+                               {"price", 50.5},
+                               {"dateTime", utc(2025, 3, 1, 8)},
+                               {"createdAt", utc(2025, 1, 1)}});
+    for (int i = 0; i < 5; ++i) drainEvents();
+    const SalonModel before = *data(ownerSalonProvider);
+    const int listeners = backend().listenerCount();
+
+    backend().resetReadCounts();
+    update("salons/s1", {{"blacklist", firestore::Array{"+212600000009"}}});
+    EXPECT_EQ(dataWhen(ownerCurrentMonthCompletedCountProvider, [](int n) { return n == 2; }), 2);
+    EXPECT_EQ(dataWhen(ownerCurrentMonthRevenueProvider, [](double v) { return v > 150; }), 200.5);
+    EXPECT_EQ(*data(ownerSalonProvider), before);
+    EXPECT_EQ(backend().readCount("appointments"), 2) << "the two figures only: no query opened again";
+    EXPECT_EQ(backend().readCount("salons/s1/teamMembers"), 0);
+    EXPECT_EQ(backend().listenerCount(), listeners);
+}
+
 TEST_F(SalonStateTest, AFailedSalonBeforeAnyValueFailsItsFollowersWithTheSameError) {
     putSalonData();
     backend().failNext("salons", "permission-denied");

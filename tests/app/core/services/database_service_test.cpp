@@ -263,6 +263,27 @@ TEST_F(DatabaseServiceTest, OneReadPerClientUntilSignOut) {
     EXPECT_EQ(reads("users/u1"), 2);
 }
 
+// An id that is no document id (written by another program) gives none, reads nothing and leaves
+// no lookup pending in the shared cache, where every later lookup of it would wait for ever.
+TEST_F(DatabaseServiceTest, AnIdThatIsNoDocumentIdGivesNoneAndLeavesNothingPending) {
+    put("users/x/private/secret", {{"phone", "+9"}});
+    backend().resetReadCounts();
+    for (const char* id : {"a/b", "x/private/secret", "/", "a//b", "u1/"}) {
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            std::optional<std::optional<QString>> answer;
+            auto lookUp = [](const DatabaseService& s, QString id,
+                             std::optional<std::optional<QString>>& out) -> QCoro::Task<> {
+                out = co_await s.getClientPhone(id);
+            };
+            lookUp(m_service, QString::fromLatin1(id), answer);
+            drainEvents();
+            ASSERT_TRUE(answer) << id << ": still waiting";
+            EXPECT_EQ(*answer, std::nullopt) << id;
+        }
+    }
+    EXPECT_EQ(reads("users/x/private/secret"), 0);
+}
+
 TEST_F(DatabaseServiceTest, ALookupPendingAtSignOutIsNotReusedAfterIt) {
     put("users/u1", {{"phone", "+1"}});
     std::optional<QString> before;
