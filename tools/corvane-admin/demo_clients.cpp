@@ -4,7 +4,9 @@
 
 namespace admin {
 
+using firestore::Array;
 using firestore::Map;
+using firestore::Value;
 
 namespace {
 
