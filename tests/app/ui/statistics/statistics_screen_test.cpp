@@ -18,7 +18,7 @@
 #include "app/ui/statistics/stats_card.h"
 #include "app/ui/statistics/stats_parts.h"
 #include "platform/firestore/write_batch.h"
-#include "tools/corvane-admin/demo_plan.h"
+#include "tools/corvane-admin/seed_demo.h"
 
 #include <QLabel>
 #include <QListView>
@@ -56,12 +56,10 @@ protected:
         const firestore::Firestore& store = *db;
         const std::function<QString()> newId = [&store] { return store.collection("_ids").doc().id(); };
         const admin::DemoPlan plan = admin::planDemo(salon, owner.uid, clock.now(), 120, newId);
-        for (size_t start = 0; start < plan.writes.size(); start += 400) {
+        for (const auto& commit : admin::commitsOf(plan, 400)) {
             firestore::WriteBatch batch = db->batch();
-            for (size_t i = start; i < std::min(plan.writes.size(), start + 400); ++i) {
-                const admin::DemoWrite& w = plan.writes[i];
-                batch.set(db->doc(w.path), w.data, w.merge ? firestore::SetOptions::merge() : firestore::SetOptions());
-            }
+            for (const admin::DemoWrite* w : commit)
+                batch.set(db->doc(w->path), w->data, w->merge ? firestore::SetOptions::merge() : firestore::SetOptions());
             runTask(batch.commit());
         }
     }
