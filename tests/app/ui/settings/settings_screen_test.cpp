@@ -17,7 +17,6 @@
 
 using namespace dashboard_testing;
 using namespace std::chrono_literals;
-using firestore::Map;
 
 namespace {
 
@@ -50,7 +49,7 @@ protected:
         click(inDialog(button));
     }
     BusyButton* deleteButton() const { return find<BusyButton>("deleteAccountButton"); }
-    int outboxMails() { return int(runTask(db->collection("_outbox").get()).docs().size()); }
+    int outboxMails() const { return int(outbox.messages().size()); }
 
     QTemporaryDir dir;
     storage::EmbeddedStorage files{dir.filePath("store")};
@@ -85,9 +84,9 @@ TEST_F(SettingsScreenTest, TheResetMailGoesToTheSignedInAddress) {
     ASSERT_TRUE(waitUntil([&] { return !text("accountEmail").isEmpty(); }));
     click(find("resetPasswordButton"));
     ASSERT_TRUE(waitUntil([&] { return outboxMails() == 1; }));
-    const Map mail = runTask(db->collection("_outbox").get()).docs().front().data();
-    EXPECT_EQ(mail.at("to"), firestore::Value(auth_testing::kEmail));
-    EXPECT_EQ(mail.at("kind"), firestore::Value("password-reset"));
+    const cloudapp::Outbox::Message mail = outbox.messages().front();
+    EXPECT_EQ(mail.to, auth_testing::kEmail);
+    EXPECT_EQ(mail.kind, "password-reset");
     EXPECT_TRUE(waitUntil([&] { return floating() == QStringLiteral("Email de reinitialisation envoye a ") + auth_testing::kEmail; }));
     EXPECT_TRUE(find("resetPasswordButton")->isEnabled());
 }
