@@ -1,5 +1,7 @@
 #include "platform/firestore/store_repair.h"
 
+#include "platform/firestore/private_env.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -77,7 +79,10 @@ StoreRepair repairStore(const QString& folder) {
         const StoreLock lock(folder);
         const QString copy = freeSibling(folder, QStringLiteral(".repairing-") + stamp);
         copyStoreFiles(folder, copy);
-        const leveldb::Status status = leveldb::RepairDB(copy.toStdString(), leveldb::Options());
+        // The tables and logs the repair writes are as private as the store's own.
+        leveldb::Options options;
+        options.env = privateFilesEnv();
+        const leveldb::Status status = leveldb::RepairDB(copy.toStdString(), options);
         try {
             if (!status.ok()) {
                 throw CloudError(QStringLiteral("data-loss"), QStringLiteral("leveldb could not repair the copy of %1 (%2)")

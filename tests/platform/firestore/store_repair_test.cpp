@@ -11,6 +11,10 @@
 namespace firestore::testing {
 namespace {
 
+constexpr QFileDevice::Permissions kOthersOrGroup = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                                   QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                                   QFileDevice::WriteOther | QFileDevice::ExeOther;
+
 class StoreRepairTest : public ::testing::Test {
 protected:
     QTemporaryDir dir;
@@ -73,6 +77,11 @@ TEST_F(StoreRepairTest, AStoreWithoutItsCurrentFileIsRebuiltAndTheFolderAsItWasI
     EXPECT_EQ(kept, before) << "the folder as it was is kept, unchanged";
     EXPECT_EQ(QFileInfo(repair.keptAside).absolutePath(), dir.path());
     EXPECT_EQ(siblings(), (QStringList{"store", QFileInfo(repair.keptAside).fileName()}));
+
+    // The repaired store is the owner's alone, as the program keeps it.
+    EXPECT_EQ(QFileInfo(folder()).permissions() & kOthersOrGroup, QFileDevice::Permissions());
+    for (const QFileInfo& file : QDir(folder()).entryInfoList(QDir::Files | QDir::Hidden))
+        EXPECT_EQ(file.permissions() & kOthersOrGroup, QFileDevice::Permissions()) << file.fileName().toStdString();
 
     auto db = Firestore::openEmbedded(folder());
     EXPECT_EQ(runTask(db->collection("docs").count()), 301);
