@@ -447,7 +447,9 @@ TEST_F(SeedInProcess, NoCommitSplitsABookingFromItsContact) {
 // being refused because the salon already has its services.
 TEST_F(SeedInProcess, AnInterruptedSeedIsFinishedByTheNextRun) {
     constexpr int kAppointments = 400;
-    db->embedded()->failNext("charges", "unavailable");  // planned late: the last commit fails
+    // Products are planned after the bookings of the window and before the older history, so
+    // the seed stops part-way through the appointments.
+    db->embedded()->failNext("products", "unavailable");
     EXPECT_THROW(runTask(admin::seedDemo(ctx, "demo@corvane.local", kAppointments)), async::CloudError);
     const size_t half = count("appointments");
     ASSERT_GT(half, 0u);
