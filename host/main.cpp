@@ -4,6 +4,7 @@
 #include "host/app_delegate.h"
 #include "host/app_loader.h"
 #include "host/main_window.h"
+#include "platform/async/detach.h"
 #include "platform/auth/auth.h"
 #include "platform/channel/registry.h"
 #include "platform/cloudapp/cloud_app.h"
@@ -19,7 +20,8 @@ namespace {
 // store. Any failure is ignored: the client then stays where it was.
 QCoro::Task<> useOwnCredentialNamespace() {
     try {
-        co_await auth::Auth::instance().useUserAccessGroup(std::nullopt);
+        QCoro::Task<> choosing = auth::Auth::instance().useUserAccessGroup(std::nullopt);
+        co_await std::move(choosing);
     } catch (...) {
     }
 }
@@ -58,7 +60,9 @@ int main(int argc, char** argv) {
     if (loader.load()) {
         loader.entryPoint()(&window, &registry);
         // The application code creates the default cloud app during its start-up.
-        delegate.emplace(&cloudapp::CloudApp::defaultAppExists, [] { useOwnCredentialNamespace(); });
+        delegate.emplace(&cloudapp::CloudApp::defaultAppExists, [] {
+            async::detach(useOwnCredentialNamespace(), QStringLiteral("Choosing the credential namespace"));
+        });
         delegate->applicationDidFinishLaunching();
     } else {
         // Started from a desktop icon, a program that only writes to stderr seems not to start

@@ -20,6 +20,7 @@
 #include "app/core/services/auth_service.h"
 #include "app/ui/kit/stat_card.h"
 #include "platform/async/cloud_error.h"
+#include "platform/async/detach.h"
 #include "platform/channel/registry.h"
 
 #include <QApplication>
@@ -139,11 +140,11 @@ int runDashboardChild(int argc, char** argv) {
     QElapsedTimer timer;
     PaintProbe signInPainted(insideLoginScreen, [&] {
         timer.start();
-        signIn(email, QString::fromStdString(password));
+        async::detach(signIn(email, QString::fromStdString(password)), QStringLiteral("Signing in"));
     });
     PaintProbe dashboardPainted(insideFilledDashboard, [&] {
         printLine(kDashboardLine + QByteArray::number(timer.nsecsElapsed()));
-        signOutAndExit();
+        async::detach(signOutAndExit(), QStringLiteral("Signing out"));
     });
     app.installEventFilter(&signInPainted);
     app.installEventFilter(&dashboardPainted);

@@ -17,7 +17,8 @@ FakeClock::FakeClock(QDateTime start) : m_now(start.toUTC()) {}
 FakeClock::~FakeClock() = default;
 
 QCoro::Task<> FakeClock::sleep(Duration d) {
-    co_await SleepAwaiter{*this, m_now.addMSecs(d.count())};
+    SleepAwaiter until{*this, m_now.addMSecs(d.count())};
+    co_await until;
 }
 
 void FakeClock::singleShot(Duration d, QObject* context, std::function<void()> fn) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/async/cloud_error.h"
+#include "platform/async/detach.h"
 #include "platform/async/post.h"
 #include "platform/async/subscription.h"
 
@@ -71,7 +72,8 @@ struct AsyncMapQueue {
 
     static void push(const std::shared_ptr<AsyncMapQueue>& self, std::variant<T, CloudError> item) {
         self->waiting.push_back(std::move(item));
-        if (!self->busy) drain(self);  // detached: the task keeps itself alive until it ends
+        // The task keeps itself alive until it ends; it reports every failure downstream.
+        if (!self->busy) async::detach(drain(self), QStringLiteral("A stream's transformation"));
     }
 
     static QCoro::Task<> drain(std::shared_ptr<AsyncMapQueue> self) {
@@ -86,7 +88,8 @@ struct AsyncMapQueue {
             std::optional<U> result;
             std::optional<CloudError> failure;
             try {
-                result.emplace(co_await self->transform(std::get<T>(item)));
+                auto transforming = self->transform(std::get<T>(item));
+                result.emplace(co_await std::move(transforming));
             } catch (const std::exception& e) {
                 failure = asCloudError(e);
             }

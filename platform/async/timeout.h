@@ -2,6 +2,7 @@
 
 #include "platform/async/clock.h"
 #include "platform/async/cloud_error.h"
+#include "platform/async/detach.h"
 
 #include <QObject>
 #include <coroutine>
@@ -45,7 +46,7 @@ QCoro::Task<> runInto(QCoro::Task<T> task, std::shared_ptr<Race<T>> race) {
 template <class T>
 QCoro::Task<T> withTimeout(QCoro::Task<T> task, Clock::Duration limit) {
     auto race = std::make_shared<detail::Race<T>>();
-    detail::runInto(std::move(task), race);
+    async::detach(detail::runInto(std::move(task), race), QStringLiteral("A task with a time limit"));
     if (!race->finished) {
         std::weak_ptr<detail::Race<T>> weak = race;
         Clock::instance().singleShot(limit, &race->timerContext, [weak, limit] {

@@ -1,6 +1,7 @@
 #include "platform/auth/auth.h"
 
 #include "platform/async/clock.h"
+#include "platform/async/detach.h"
 #include "platform/auth/auth_core.h"
 #include "platform/auth/default_auth.h"
 
@@ -43,9 +44,11 @@ AuthCore::AuthCore(std::shared_ptr<IdentityBackend> backend,
       m_sessionKey(std::move(sessionKey)) {}
 
 void AuthCore::start() {
-    [](std::shared_ptr<AuthCore> self) -> QCoro::Task<> {
-        co_await self->loadStoredSession();
-    }(shared_from_this());
+    const auto load = [](std::shared_ptr<AuthCore> self) -> QCoro::Task<> {
+        QCoro::Task<> loading = self->loadStoredSession();
+        co_await std::move(loading);
+    };
+    async::detach(load(shared_from_this()), QStringLiteral("Loading the stored session"));
 }
 
 QCoro::Task<> AuthCore::loadStoredSession() {
@@ -238,7 +241,9 @@ QCoro::Task<QString> User::getIdToken(bool forceRefresh) const {
     auto core = m_auth.lock();
     if (!core)
         throw CloudError(u"no-current-user"_s, u"signed out"_s);
-    co_return co_await core->getIdToken(uid, forceRefresh);
+    QCoro::Task<QString> getting = core->getIdToken(uid, forceRefresh);
+    QString token = co_await std::move(getting);
+    co_return token;
 }
 
 namespace {

@@ -7,7 +7,9 @@ namespace auth {
 QCoro::Task<std::optional<QString>> currentIdToken() {
     const std::optional<User> user = Auth::instance().currentUser();
     if (!user) co_return std::nullopt;
-    co_return co_await user->getIdToken();
+    QCoro::Task<QString> getting = user->getIdToken();
+    std::optional<QString> token = co_await std::move(getting);
+    co_return token;
 }
 
 }  // namespace auth

@@ -37,7 +37,8 @@ CloudError error(const char* code, const QString& message = {}) {
 template <class T>
 QCoro::Task<T> reach(QCoro::Task<T> task) {
     try {
-        co_return co_await std::move(task);
+        T value = co_await std::move(task);
+        co_return value;
     } catch (const CloudError& e) {
         throw error("network-request-failed", e.message());
     }

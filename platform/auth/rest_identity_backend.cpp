@@ -108,8 +108,11 @@ QCoro::Task<QJsonObject> RestIdentityBackend::post(QUrl url, QByteArray contentT
 }
 
 QCoro::Task<QJsonObject> RestIdentityBackend::callAccounts(QString method, QJsonObject body) {
-    co_return co_await post(endpoint(m_options.identityBase, u"/v1/accounts:"_s + method), "application/json",
-                            QJsonDocument(body).toJson(QJsonDocument::Compact));
+    const QUrl url = endpoint(m_options.identityBase, u"/v1/accounts:"_s + method);
+    const QByteArray json = QJsonDocument(body).toJson(QJsonDocument::Compact);
+    QCoro::Task<QJsonObject> posting = post(url, "application/json", json);
+    QJsonObject answer = co_await std::move(posting);
+    co_return answer;
 }
 
 QCoro::Task<User> RestIdentityBackend::lookup(QString idToken) {
@@ -140,17 +143,25 @@ QCoro::Task<Session> RestIdentityBackend::sessionFor(QString idToken, QString re
 
 QCoro::Task<Session> RestIdentityBackend::signInWithPassword(QString email, QString password) {
     const QJsonObject request{{u"email"_s, email}, {u"password"_s, password}, {u"returnSecureToken"_s, true}};
-    const QJsonObject answer = co_await callAccounts(u"signInWithPassword"_s, request);
-    co_return co_await sessionFor(answer.value(u"idToken"_s).toString(), answer.value(u"refreshToken"_s).toString(),
-                                  answer.value(u"expiresIn"_s).toString());
+    QCoro::Task<QJsonObject> calling = callAccounts(u"signInWithPassword"_s, request);
+    const QJsonObject answer = co_await std::move(calling);
+    QCoro::Task<Session> opening = sessionFor(answer.value(u"idToken"_s).toString(),
+                                              answer.value(u"refreshToken"_s).toString(),
+                                              answer.value(u"expiresIn"_s).toString());
+    Session session = co_await std::move(opening);
+    co_return session;
 }
 
 QCoro::Task<Session> RestIdentityBackend::refreshSession(QString refreshToken) {
     const QByteArray form = "grant_type=refresh_token&refresh_token=" + QUrl::toPercentEncoding(refreshToken);
-    const QJsonObject answer =
-        co_await post(endpoint(m_options.secureTokenBase, u"/v1/token"_s), "application/x-www-form-urlencoded", form);
-    co_return co_await sessionFor(answer.value(u"id_token"_s).toString(), answer.value(u"refresh_token"_s).toString(),
-                                  answer.value(u"expires_in"_s).toString());
+    const QUrl url = endpoint(m_options.secureTokenBase, u"/v1/token"_s);
+    QCoro::Task<QJsonObject> posting = post(url, "application/x-www-form-urlencoded", form);
+    const QJsonObject answer = co_await std::move(posting);
+    QCoro::Task<Session> opening = sessionFor(answer.value(u"id_token"_s).toString(),
+                                              answer.value(u"refresh_token"_s).toString(),
+                                              answer.value(u"expires_in"_s).toString());
+    Session session = co_await std::move(opening);
+    co_return session;
 }
 
 QCoro::Task<> RestIdentityBackend::signOut(QString) {
@@ -170,8 +181,11 @@ QCoro::Task<User> RestIdentityBackend::unlinkProvider(QString idToken, QString p
     if (!before.providerIds.contains(providerId))
         throw CloudError(u"no-such-provider"_s, u"the account is not linked to "_s + providerId);
     const QJsonObject request{{u"idToken"_s, idToken}, {u"deleteProvider"_s, QJsonArray{providerId}}};
-    co_await callAccounts(u"update"_s, request);
-    co_return co_await lookup(idToken);
+    QCoro::Task<QJsonObject> updating = callAccounts(u"update"_s, request);
+    co_await std::move(updating);
+    QCoro::Task<User> looking = lookup(idToken);
+    User user = co_await std::move(looking);
+    co_return user;
 }
 
 QCoro::Task<> RestIdentityBackend::deleteAccount(QString idToken) {

@@ -29,7 +29,9 @@ QCoro::Task<QVariant> Registry::send(QString channelName, MethodCall call) const
     // A copy, so that a handler replaced or removed while the call runs still completes it.
     const Handler handler = m_handlers.value(channelName);
     if (!handler) throw notImplemented(channelName, call.method);
-    co_return co_await handler(call);
+    QCoro::Task<QVariant> handling = handler(call);
+    QVariant answer = co_await std::move(handling);
+    co_return answer;
 }
 
 }  // namespace channel

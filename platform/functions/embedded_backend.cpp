@@ -38,7 +38,9 @@ QCoro::Task<firestore::Map> EmbeddedBackend::invoke(QString region, QString name
     // A copy: the handler may outlive a later registration under the same name.
     const Handler handler = it->second;
     try {
-        co_return co_await handler(data, context);
+        QCoro::Task<firestore::Map> handling = handler(data, context);
+        firestore::Map answer = co_await std::move(handling);
+        co_return answer;
     } catch (const async::CloudError& e) {
         if (!isCallableCode(e.code())) throw internalError();
         throw;

@@ -31,7 +31,10 @@ Functions::Functions(Backend& backend, QString region, async::Clock::Duration ti
     : m_backend(backend), m_region(std::move(region)), m_timeout(timeout) {}
 
 QCoro::Task<firestore::Map> Functions::call(QString name, firestore::Map data) {
-    co_return co_await async::withTimeout(m_backend.invoke(m_region, std::move(name), std::move(data)), m_timeout);
+    QCoro::Task<firestore::Map> invoking =
+        async::withTimeout(m_backend.invoke(m_region, std::move(name), std::move(data)), m_timeout);
+    firestore::Map answer = co_await std::move(invoking);
+    co_return answer;
 }
 
 Functions& Functions::instance() {

@@ -38,11 +38,15 @@ QCoro::Task<Response> Client::send(Method method, QUrl url, Headers headers, QBy
                                    std::chrono::milliseconds timeout) {
     if (method != Method::Get)
         throw async::CloudError(QStringLiteral("unimplemented"), QStringLiteral("this client only reads"));
-    co_return co_await get(std::move(url), std::move(headers), timeout);
+    QCoro::Task<Response> getting = get(std::move(url), std::move(headers), timeout);
+    Response response = co_await std::move(getting);
+    co_return response;
 }
 
 QCoro::Task<Response> NetworkClient::get(QUrl url, Headers headers, std::chrono::milliseconds timeout) {
-    co_return co_await send(Method::Get, std::move(url), std::move(headers), {}, timeout);
+    QCoro::Task<Response> sending = send(Method::Get, std::move(url), std::move(headers), QByteArray(), timeout);
+    Response response = co_await std::move(sending);
+    co_return response;
 }
 
 QCoro::Task<Response> NetworkClient::send(Method method, QUrl url, Headers headers, QByteArray body,

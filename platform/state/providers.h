@@ -2,6 +2,7 @@
 
 #include "platform/async/stream.h"
 #include "platform/state/async_value.h"
+#include "platform/async/detach.h"
 #include "platform/state/element.h"
 #include "platform/state/ref.h"
 #include "platform/state/state_notifier.h"
@@ -77,8 +78,9 @@ protected:
         try {
             // The computation keeps the ref and the body (with a family's argument) alive: the
             // body may use them after each wait, even when this element is gone by then.
-            run(std::static_pointer_cast<FutureElement>(this->shared_from_this()), this->generation(),
-                this->currentRef(), m_def, m_def->body(ref));
+            async::detach(run(std::static_pointer_cast<FutureElement>(this->shared_from_this()),
+                              this->generation(), this->currentRef(), m_def, m_def->body(ref)),
+                          QStringLiteral("A provider's computation"));
         } catch (const std::exception& e) {
             this->setValue(this->value().failed(async::asCloudError(e)));
         }

@@ -123,11 +123,14 @@ QCoro::Task<> RestStorage::deleteByUrl(QString url) { co_await deleteByPath(obje
 QCoro::Task<> RestStorage::deleteByPath(QString objectPath) {
     const QUrl url = objectUrl(objectPath);
     http::Headers headers;
-    const QByteArray auth = co_await authorization();
+    QCoro::Task<QByteArray> authorizing = authorization();
+    const QByteArray auth = co_await std::move(authorizing);
     if (!auth.isEmpty()) headers.append({"Authorization", auth});
     http::Response response;
     try {
-        response = co_await m_client.send(http::Method::Delete, url, headers, {}, m_options.timeout);
+        QCoro::Task<http::Response> deleting =
+            m_client.send(http::Method::Delete, url, headers, QByteArray(), m_options.timeout);
+        response = co_await std::move(deleting);
     } catch (const CloudError& e) {
         throw CloudError(u"unavailable"_s, e.message());
     }

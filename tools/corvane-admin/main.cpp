@@ -4,6 +4,7 @@
 // folder (so the desktop program must not be running, except for the outbox, which lies beside
 // the store).
 #include "platform/async/cloud_error.h"
+#include "platform/async/detach.h"
 #include "platform/cloudapp/cloud_app.h"
 #include "tools/corvane-admin/create_owner.h"
 #include "tools/corvane-admin/outbox_command.h"
@@ -146,6 +147,7 @@ int main(int argc, char** argv) {
     if (parser.isSet(help)) parser.showHelp();
     if (const QString problem = argumentProblem(parser); !problem.isEmpty()) return refuse(err, problem);
 
-    QTimer::singleShot(0, &app, [&] { runAndExit(parser, out, err); });
+    QTimer::singleShot(0, &app,
+                       [&] { async::detach(runAndExit(parser, out, err), QStringLiteral("corvane-admin")); });
     return app.exec();
 }

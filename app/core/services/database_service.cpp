@@ -2,6 +2,7 @@
 
 #include "app/core/models/field_reader.h"
 #include "app/core/services/live_appointments.h"
+#include "platform/async/detach.h"
 
 #include <QHash>
 #include <algorithm>
@@ -277,7 +278,8 @@ QCoro::Task<std::optional<Map>> DatabaseService::getCachedUserData(const QString
     if (!read) {
         read = std::make_shared<SharedUserRead>();
         userDataCache().insert(clientId, read);
-        readUserInto(m_db->collection(QStringLiteral("users")), clientId, read);
+        async::detach(readUserInto(m_db->collection(QStringLiteral("users")), clientId, read),
+                      QStringLiteral("Reading a client's details"));
     }
     // A named awaiter: g++ 12 destroys a temporary inside `co_return co_await` twice.
     SharedUserRead::Awaiter pending{read};

@@ -13,6 +13,8 @@ QDateTime TimezoneHelper::salonNow(const std::optional<QString>& zoneName) {
     return inZone.isValid() ? inZone : now.toLocalTime();
 }
 
+QDate TimezoneHelper::deviceToday() { return async::Clock::instance().now().toLocalTime().date(); }
+
 QDateTime TimezoneHelper::salonWallClockNow(const std::optional<QString>& zoneName) {
     const QDateTime now = salonNow(zoneName);
     return QDateTime(now.date(), now.time(), Qt::UTC);

@@ -17,4 +17,6 @@ public:
     // The salon's current wall-clock date and time as a UTC date-time, comparable with an
     // appointment's dateTime.
     static QDateTime salonWallClockNow(const std::optional<QString>& zoneName = std::nullopt);
+    // The device's own date now.
+    static QDate deviceToday();
 };

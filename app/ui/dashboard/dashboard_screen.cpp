@@ -22,7 +22,6 @@
 #include "app/ui/dashboard/owner_setup_card.h"
 #include "app/ui/dashboard/owner_tasks_card.h"
 #include "app/ui/kit/stat_card.h"
-#include "platform/async/clock.h"
 #include "platform/async/detach.h"
 #include "platform/state/container.h"
 
@@ -297,8 +296,7 @@ void DashboardScreen::refresh() {
 void DashboardScreen::showHeader() {
     const QString name = ownerDisplayName(m_container);
     m_greeting->setText(i18n::tr("dashboard_hello", {{QStringLiteral("name"), name}}));
-    const QDate deviceToday = async::Clock::instance().now().toLocalTime().date();
-    m_date->setText(QLocale().toString(deviceToday, QStringLiteral("dddd d MMMM yyyy")));
+    m_date->setText(QLocale().toString(TimezoneHelper::deviceToday(), QStringLiteral("dddd d MMMM yyyy")));
 
     const std::optional<SalonModel> salon = m_container.read(ownerSalonProvider).valueOr(std::nullopt);
     m_salonChip->setVisible(salon.has_value());

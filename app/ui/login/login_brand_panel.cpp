@@ -66,7 +66,7 @@ LoginBrandPanel::LoginBrandPanel(QWidget* parent) : QWidget(parent) {
     }
     auto* featureBox = new QWidget;
     featureBox->setLayout(features);
-    featureBox->setMaximumWidth(340);
+    featureBox->setFixedWidth(340);
     column->addWidget(featureBox, 0, Qt::AlignHCenter);
 
     column->addStretch(1);

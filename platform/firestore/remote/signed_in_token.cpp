@@ -12,7 +12,9 @@ namespace {
 // None when the user is no longer the signed-in one: the sign-out that follows clears it.
 QCoro::Task<std::optional<QString>> tokenOf(auth::User user) {
     try {
-        co_return co_await user.getIdToken();
+        QCoro::Task<QString> getting = user.getIdToken();
+        std::optional<QString> token = co_await std::move(getting);
+        co_return token;
     } catch (const async::CloudError&) {
         co_return std::nullopt;
     }
