@@ -24,7 +24,7 @@ QColor mix(const QColor& a, const QColor& b, double t) {
 constexpr const char* kStyleSheet = R"QSS(
 QPushButton {
     background: #FFFFFF; color: @text@; border: 1px solid @borderStrong@; border-radius: 10px;
-    padding: 8px 18px; font-weight: 600; min-height: 20px;
+    padding: 9px 18px; font-weight: 600;
 }
 QPushButton:hover { background: @hover@; }
 QPushButton:pressed { background: @border@; }
@@ -35,7 +35,7 @@ QPushButton[variant="primary"]:disabled { background: @brandDisabled@; border-co
 QPushButton[variant="danger"] { background: @danger@; border-color: @danger@; color: #FFFFFF; }
 QPushButton[variant="danger"]:hover { background: @dangerDeep@; border-color: @dangerDeep@; }
 QPushButton[variant="danger"]:disabled { background: @dangerDisabled@; border-color: @dangerDisabled@; }
-QPushButton[variant="text"] { background: transparent; border: 1px solid transparent; color: @brand@; padding: 8px 12px; }
+QPushButton[variant="text"] { background: transparent; border: 1px solid transparent; color: @brand@; padding: 9px 12px; }
 QPushButton[variant="text"]:hover { background: @brandTint@; }
 QPushButton[variant="text"]:disabled { color: @textMuted@; background: transparent; }
 

@@ -7,6 +7,7 @@
 #include "app/ui/appointments/appointment_detail_dialog.h"
 #include "app/ui/appointments/appointment_status.h"
 #include "app/ui/kit/dialog_overlay.h"
+#include "app/ui/theme/app_theme.h"
 #include "app/ui/dashboard/dashboard_world.h"
 
 #include <QAbstractItemView>
@@ -121,6 +122,8 @@ TEST_F(AppointmentViewsTest, DetailShowsTheAppointmentsRows) {
 }
 
 TEST_F(AppointmentViewsTest, DetailOffersTheStatusChangesTheStatusAllows) {
+    // Under the application's own look, as the program shows them.
+    applyTheme(*qApp);
     window.resize(1024, 700);
     const struct {
         QString status;
@@ -139,6 +142,7 @@ TEST_F(AppointmentViewsTest, DetailOffersTheStatusChangesTheStatusAllows) {
             EXPECT_EQ(button->height(), 44) << button->objectName().toStdString();
         closeDialog();
     }
+    qApp->setStyleSheet(QString());
 }
 
 TEST_F(AppointmentViewsTest, AStatusChangeIsWrittenClosesTheDialogAndReachesTheLiveList) {

@@ -2,6 +2,7 @@
 #include "app/ui/login/login_screen.h"
 #include "app/ui/kit/dialog_overlay.h"
 #include "app/ui/kit/floating_message.h"
+#include "app/ui/theme/app_theme.h"
 #include "app/ui/screen_world.h"
 
 #include <QImage>
@@ -189,6 +190,14 @@ TEST_F(LoginScreenTest, InArabicLabelsAndHintsFollowTheMirroredLayout) {
     const QRect field(email()->mapTo(&window, QPoint()), email()->size());
     const QRect forgot(button("loginForgot")->mapTo(&window, QPoint()), button("loginForgot")->size());
     EXPECT_EQ(forgot.left(), field.left());
+}
+
+TEST_F(LoginScreenTest, TheSubmitButtonKeepsItsHeightUnderTheApplicationsLook) {
+    applyTheme(*qApp);
+    open();
+    drainEvents();
+    EXPECT_EQ(button("loginSubmit")->height(), 48);
+    qApp->setStyleSheet(QString());
 }
 
 TEST_F(LoginScreenTest, ALanguageChangeRelabelsTheShownScreenAndItsError) {
