@@ -1,6 +1,9 @@
+#include "app/core/services/database_service.h"
+#include "app/core/services/database_test_support.h"
 #include "app/ui/kit/record_list_model.h"
 
 #include <QAbstractItemModelTester>
+#include <QElapsedTimer>
 #include <QListView>
 #include <QRandomGenerator>
 #include <QSignalSpy>
@@ -173,6 +176,80 @@ TEST(RecordListModelTest, AListShownAfreshIsOneResetAndLaterChangesApplyByIdAgai
     EXPECT_EQ(spy.changed.size(), 1);
     EXPECT_EQ(spy.reset.size(), 0);
     EXPECT_EQ(model.rowOf("y"), 2);
+}
+
+// The model fed by a live query of the document database, as a screen feeds it: each delivery
+// of the query reaches the view as the rows it inserted, removed, moved or changed.
+class LiveRecordListTest : public testing_support::DatabaseFixture {
+protected:
+    void book(const QString& id, int hour, const QString& status = QStringLiteral("upcoming")) {
+        put("appointments/" + id, {{"salonId", "s1"},
+                                   {"clientId", ""},
+                                   {"serviceName", "Coupe"},
+                                   {"status", status},
+                                   {"dateTime", testing_support::utc(2026, 1, 15, hour)},
+                                   {"createdAt", testing_support::utc(2026, 1, 1)}});
+    }
+    void move(const QString& id, int hour) {
+        testing_support::runTask(m_db->doc("appointments/" + id).update({{"dateTime", testing_support::utc(2026, 1, 15, hour)}}));
+    }
+};
+
+TEST_F(LiveRecordListTest, ALiveQueryDrivesTheRowsThroughInsertsRemovalsMovesAndChanges) {
+    RecordListModel<AppointmentModel> model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    book("a1", 9);
+    book("a2", 10);
+    book("a3", 11);
+    const DatabaseService db;
+    const QDateTime day(QDate(2026, 1, 15), QTime(0, 0), Qt::UTC);
+    int deliveries = 0;
+    const async::Subscription live = db.streamSalonAppointmentsForRange("s1", day, day.addDays(1))
+                                         .subscribe([&](const QList<AppointmentModel>& list) {
+                                             model.setRecords(list);
+                                             ++deliveries;
+                                         },
+                                                    [](const async::CloudError&) {});
+    const auto settle = [&](int count) {
+        QElapsedTimer waited;
+        waited.start();
+        while (deliveries < count && waited.elapsed() < 2000) testing_support::drainEvents(1);
+        testing_support::drainEvents();
+    };
+    const auto ids = [&] {
+        QStringList out;
+        for (const AppointmentModel& a : model.records()) out << a.id();
+        return out;
+    };
+    settle(1);
+    ASSERT_EQ(ids(), (QStringList{"a3", "a2", "a1"}));  // latest first
+
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        QStringList rows;
+        int inserted, removed, changed, layout;
+    } steps[] = {
+        {"a booking", [&] { book("a4", 12); }, {"a4", "a3", "a2", "a1"}, 1, 0, 0, 0},
+        {"a deletion", [&] { testing_support::runTask(m_db->doc("appointments/a2").remove()); }, {"a4", "a3", "a1"}, 0, 1, 0, 0},
+        // A new time moves the row and changes what it shows.
+        {"a new time", [&] { move("a1", 13); }, {"a1", "a4", "a3"}, 0, 0, 1, 1},
+        {"a new status", [&] { testing_support::runTask(m_db->doc("appointments/a3").update({{"status", "completed"}})); },
+         {"a1", "a4", "a3"}, 0, 0, 1, 0},
+    };
+    for (const auto& step : steps) {
+        Signals spy(&model);
+        const int before = deliveries;
+        step.change();
+        settle(before + 1);
+        EXPECT_EQ(ids(), step.rows) << step.what;
+        EXPECT_EQ(spy.inserted.size(), step.inserted) << step.what;
+        EXPECT_EQ(spy.removed.size(), step.removed) << step.what;
+        EXPECT_EQ(spy.changed.size(), step.changed) << step.what;
+        EXPECT_EQ(spy.layout.size(), step.layout) << step.what;
+        EXPECT_EQ(spy.reset.size(), 0) << step.what;
+    }
+    EXPECT_EQ(model.records().back().status(), "completed");
 }
 
 }  // namespace
