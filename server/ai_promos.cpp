@@ -5,7 +5,8 @@
 namespace server {
 
 QCoro::Task<firestore::Map> syncAiPromosNow(firestore::Firestore db, firestore::Map, functions::CallContext context) {
-    co_await ownedSalon(db, requireUid(context));
+    auto ownedSalonTask = ownedSalon(db, requireUid(context));
+    co_await std::move(ownedSalonTask);
     co_return firestore::Map{
         {QStringLiteral("synced"), false},
         {QStringLiteral("message"),

@@ -20,8 +20,11 @@ QString textArgument(const firestore::Map& data, const QString& key) {
 }
 
 QCoro::Task<firestore::DocumentSnapshot> ownedSalon(firestore::Firestore db, QString uid) {
-    const firestore::QuerySnapshot found =
-        co_await db.collection(QStringLiteral("salons")).where(QStringLiteral("ownerId"), firestore::Op::Equal, uid).limit(1).get();
+    auto finding = db.collection(QStringLiteral("salons"))
+                       .where(QStringLiteral("ownerId"), firestore::Op::Equal, uid)
+                       .limit(1)
+                       .get();
+    const firestore::QuerySnapshot found = co_await std::move(finding);
     if (found.empty())
         throw CloudError(QStringLiteral("not-found"), QStringLiteral("Aucun salon pour ce compte."));
     co_return found.docs().front();
@@ -32,7 +35,8 @@ QCoro::Task<> requireSalonOwner(firestore::Firestore db, QString uid, QString sa
                             salonId != QLatin1String(".") && salonId != QLatin1String("..");
     if (!wellFormed)
         throw CloudError(QStringLiteral("invalid-argument"), QStringLiteral("Salon invalide."));
-    const firestore::DocumentSnapshot salon = co_await db.doc(QStringLiteral("salons/") + salonId).get();
+    auto reading = db.doc(QStringLiteral("salons/") + salonId).get();
+    const firestore::DocumentSnapshot salon = co_await std::move(reading);
     const firestore::Value owner = salon.get(QStringLiteral("ownerId"));
     if (!salon.exists() || !owner.isString() || owner.toString() != uid)
         throw CloudError(QStringLiteral("permission-denied"), QStringLiteral("Ce salon n'appartient pas à ce compte."));

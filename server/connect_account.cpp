@@ -9,7 +9,8 @@ const QString ConnectAccount::unavailableMessage =
     QStringLiteral("Les paiements en ligne ne sont pas disponibles en mode embarqué.");
 
 QCoro::Task<firestore::Map> ConnectAccount::status(firestore::Map, functions::CallContext context) {
-    const firestore::DocumentSnapshot salon = co_await ownedSalon(m_db, requireUid(context));
+    auto ownedSalonTask = ownedSalon(m_db, requireUid(context));
+    const firestore::DocumentSnapshot salon = co_await std::move(ownedSalonTask);
     const firestore::Value stored = salon.get(QStringLiteral("stripeConnect"));
     co_return firestore::Map{
         {QStringLiteral("stripeConnect"), stored.isMap() ? stored : firestore::Value(firestore::Map{})},
@@ -18,7 +19,8 @@ QCoro::Task<firestore::Map> ConnectAccount::status(firestore::Map, functions::Ca
 }
 
 QCoro::Task<firestore::Map> ConnectAccount::onboardingLink(firestore::Map, functions::CallContext context) {
-    co_await ownedSalon(m_db, requireUid(context));
+    auto ownedSalonTask = ownedSalon(m_db, requireUid(context));
+    co_await std::move(ownedSalonTask);
     throw async::CloudError(QStringLiteral("failed-precondition"), unavailableMessage);
 }
 

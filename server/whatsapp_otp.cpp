@@ -77,7 +77,8 @@ QCoro::Task<firestore::Map> WhatsappOtp::request(firestore::Map data, functions:
     const QString uid = requireUid(context);
     const QString number = whatsappArgument(data);
     const QString salonId = textArgument(data, QStringLiteral("salonId"));
-    co_await requireSalonOwner(m_db, uid, salonId);
+    auto requireSalonOwnerTask = requireSalonOwner(m_db, uid, salonId);
+    co_await std::move(requireSalonOwnerTask);
     admitRequest(number, salonId);
 
     const QString code = QStringLiteral("%1").arg(randombytes_uniform(1'000'000), 6, 10, QLatin1Char('0'));
@@ -91,8 +92,10 @@ QCoro::Task<firestore::Map> WhatsappOtp::request(firestore::Map data, functions:
     const auto key = std::make_pair(uid, number);
     m_pending[key] = pending;
     try {
-        co_await m_deliver(number, QStringLiteral("whatsapp-otp"),
-                           QStringLiteral("Votre code de vérification Corvane : %1. Il expire dans 10 minutes.").arg(code));
+        const QString text =
+            QStringLiteral("Votre code de vérification Corvane : %1. Il expire dans 10 minutes.").arg(code);
+        auto delivering = m_deliver(number, QStringLiteral("whatsapp-otp"), text);
+        co_await std::move(delivering);
     } catch (...) {
         // A code nobody received must not stay valid.
         auto it = m_pending.find(key);

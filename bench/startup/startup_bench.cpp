@@ -92,7 +92,8 @@ QCoro::Task<> signOutAndExit() {
     int status = 0;
     const AuthService auth;
     try {
-        co_await auth.signOut();
+        auto signOutTask = auth.signOut();
+        co_await std::move(signOutTask);
     } catch (const async::CloudError& e) {
         std::fprintf(stderr, "sign-out failed: %s\n", qPrintable(e.code()));
         status = 1;
@@ -104,7 +105,8 @@ QCoro::Task<> signOutAndExit() {
 QCoro::Task<> signIn(QString email, QString password) {
     const AuthService auth;
     try {
-        co_await auth.signInWithEmail(std::move(email), std::move(password));
+        auto signInWithEmailTask = auth.signInWithEmail(std::move(email), std::move(password));
+        co_await std::move(signInWithEmailTask);
     } catch (const async::CloudError& e) {
         std::fprintf(stderr, "sign-in failed: %s\n", qPrintable(e.code()));
         QCoreApplication::exit(1);

@@ -57,18 +57,23 @@ QCoro::Task<> AuthCore::loadStoredSession() {
     std::optional<Session> session;
     std::optional<QString> token;
     try {
-        token = co_await m_store->read(m_sessionKey);
+        auto readTask = m_store->read(m_sessionKey);
+        token = co_await std::move(readTask);
     } catch (const CloudError&) {
         warnStoreOnce();
     }
     if (token) {
         bool rejected = false;
         try {
-            session = co_await m_backend->refreshSession(*token);
+            auto refreshSessionTask = m_backend->refreshSession(*token);
+            session = co_await std::move(refreshSessionTask);
         } catch (const CloudError& e) {
             rejected = sessionRejected(e);
         }
-        if (rejected) co_await forget();
+        if (rejected) {
+            auto forgetTask = forget();
+            co_await std::move(forgetTask);
+        }
     }
     // A sign-in or sign-out that happened meanwhile wins over what was stored.
     if (m_epoch != epoch) co_return;
@@ -77,7 +82,8 @@ QCoro::Task<> AuthCore::loadStoredSession() {
 
 QCoro::Task<> AuthCore::keep(QString refreshToken) {
     try {
-        co_await m_store->write(m_sessionKey, refreshToken);
+        auto writeTask = m_store->write(m_sessionKey, refreshToken);
+        co_await std::move(writeTask);
     } catch (const CloudError&) {
         warnStoreOnce();
     }
@@ -85,7 +91,8 @@ QCoro::Task<> AuthCore::keep(QString refreshToken) {
 
 QCoro::Task<> AuthCore::forget() {
     try {
-        co_await m_store->remove(m_sessionKey);
+        auto removeTask = m_store->remove(m_sessionKey);
+        co_await std::move(removeTask);
     } catch (const CloudError&) {
         warnStoreOnce();
     }
@@ -146,13 +153,16 @@ async::Stream<std::optional<User>> AuthCore::changes() {
 
 QCoro::Task<User> AuthCore::signIn(QString email, QString password) {
     auto self = shared_from_this();
-    Session session = co_await m_backend->signInWithPassword(email, password);
+    auto signInWithPasswordTask = m_backend->signInWithPassword(email, password);
+    Session session = co_await std::move(signInWithPasswordTask);
     const std::optional<Session> replaced = m_session;
-    co_await keep(session.refreshToken);
+    auto keepTask = keep(session.refreshToken);
+    co_await std::move(keepTask);
     setSession(session);
     if (replaced && replaced->refreshToken != session.refreshToken) {
         try {
-            co_await m_backend->signOut(replaced->refreshToken);
+            auto signOutTask = m_backend->signOut(replaced->refreshToken);
+            co_await std::move(signOutTask);
         } catch (const CloudError&) {
             // The old session only lingers in the service; this sign-in stands.
         }
@@ -165,9 +175,11 @@ QCoro::Task<> AuthCore::signOut() {
     if (!m_session) co_return;
     const QString refreshToken = m_session->refreshToken;
     setSession(std::nullopt);
-    co_await forget();
+    auto forgetTask = forget();
+    co_await std::move(forgetTask);
     try {
-        co_await m_backend->signOut(refreshToken);
+        auto signOutTask = m_backend->signOut(refreshToken);
+        co_await std::move(signOutTask);
     } catch (const CloudError&) {
         // Signing out never fails on this side: the token is gone from here either way.
     }
@@ -175,7 +187,8 @@ QCoro::Task<> AuthCore::signOut() {
 
 QCoro::Task<> AuthCore::sendPasswordResetEmail(QString email) {
     auto self = shared_from_this();
-    co_await m_backend->sendPasswordResetEmail(email);
+    auto sendPasswordResetEmailTask = m_backend->sendPasswordResetEmail(email);
+    co_await std::move(sendPasswordResetEmailTask);
 }
 
 QCoro::Task<QString> AuthCore::getIdToken(QString uid, bool forceRefresh) {
@@ -189,7 +202,8 @@ QCoro::Task<QString> AuthCore::getIdToken(QString uid, bool forceRefresh) {
     Session fresh;
     std::optional<CloudError> failure;
     try {
-        fresh = co_await m_backend->refreshSession(m_session->refreshToken);
+        auto refreshSessionTask = m_backend->refreshSession(m_session->refreshToken);
+        fresh = co_await std::move(refreshSessionTask);
     } catch (const CloudError& e) {
         failure = e;
     }
@@ -197,7 +211,8 @@ QCoro::Task<QString> AuthCore::getIdToken(QString uid, bool forceRefresh) {
         // The service no longer knows this session: the user is signed out here too.
         if (sessionRejected(*failure) && m_epoch == epoch) {
             setSession(std::nullopt);
-            co_await forget();
+            auto forgetTask = forget();
+            co_await std::move(forgetTask);
         }
         throw *failure;
     }
@@ -210,19 +225,24 @@ QCoro::Task<QString> AuthCore::getIdToken(QString uid, bool forceRefresh) {
 QCoro::Task<> AuthCore::unlink(QString providerId) {
     auto self = shared_from_this();
     const QString uid = requireUid();
-    const QString token = co_await getIdToken(uid, false);
-    User user = co_await m_backend->unlinkProvider(token, providerId);
+    auto getIdTokenTask = getIdToken(uid, false);
+    const QString token = co_await std::move(getIdTokenTask);
+    auto unlinkProviderTask = m_backend->unlinkProvider(token, providerId);
+    User user = co_await std::move(unlinkProviderTask);
     if (m_session && m_session->user.uid == user.uid) m_session->user = user;
 }
 
 QCoro::Task<> AuthCore::deleteUser() {
     auto self = shared_from_this();
     const QString uid = requireUid();
-    const QString token = co_await getIdToken(uid, false);
-    co_await m_backend->deleteAccount(token);
+    auto getIdTokenTask = getIdToken(uid, false);
+    const QString token = co_await std::move(getIdTokenTask);
+    auto deleteAccountTask = m_backend->deleteAccount(token);
+    co_await std::move(deleteAccountTask);
     if (m_session && m_session->user.uid == uid) {
         setSession(std::nullopt);
-        co_await forget();
+        auto forgetTask = forget();
+        co_await std::move(forgetTask);
     }
 }
 
@@ -232,7 +252,8 @@ QCoro::Task<> AuthCore::useGroup(std::optional<QString> group) {
     m_group = group;
     m_store->setGroup(std::move(group));
     ++m_epoch;  // a look at the previous group still under way must not win over this one
-    co_await loadStoredSession();
+    auto loadStoredSessionTask = loadStoredSession();
+    co_await std::move(loadStoredSessionTask);
 }
 
 }  // namespace detail

@@ -125,10 +125,12 @@ EmbeddedIdentityBackend::EmbeddedIdentityBackend(firestore::Firestore db, clouda
     : m_db(std::move(db)), m_deliver(std::move(deliver)), m_throttle(m_db) {}
 
 QCoro::Task<std::optional<DocumentSnapshot>> EmbeddedIdentityBackend::findAccount(QString emailLower) {
-    const DocumentSnapshot index = co_await reach(m_db.collection(kEmails).doc(emailLower).get());
+    auto readingIndex = reach(m_db.collection(kEmails).doc(emailLower).get());
+    const DocumentSnapshot index = co_await std::move(readingIndex);
     const QString uid = text(index.data(), u"uid"_s);
     if (uid.isEmpty()) co_return std::nullopt;
-    const DocumentSnapshot account = co_await reach(m_db.collection(kAccounts).doc(uid).get());
+    auto readingAccount = reach(m_db.collection(kAccounts).doc(uid).get());
+    const DocumentSnapshot account = co_await std::move(readingAccount);
     if (!account.exists()) co_return std::nullopt;
     co_return account;
 }
@@ -170,36 +172,41 @@ QCoro::Task<User> EmbeddedIdentityBackend::createAccount(QString email, QString 
     // A named function, not a temporary: GCC 12 destroys temporaries of a co_await twice.
     const std::function<QCoro::Task<>(firestore::Transaction&)> create =
         [indexRef, accountRef, uid, account, alongside](firestore::Transaction& tx) -> QCoro::Task<> {
-        const DocumentSnapshot taken = co_await tx.get(indexRef);
+        auto readingIndex = tx.get(indexRef);
+        const DocumentSnapshot taken = co_await std::move(readingIndex);
         if (taken.exists())
             throw error("email-already-in-use", u"an account has this e-mail"_s);
         tx.set(accountRef, account);
         tx.set(indexRef, entry(u"uid"_s, uid));
         if (alongside) alongside(tx, uid);
     };
-    co_await m_db.runTransaction(create);
+    auto runTransactionTask = m_db.runTransaction(create);
+    co_await std::move(runTransactionTask);
     co_return userOf(uid, account);
 }
 
 QCoro::Task<User> EmbeddedIdentityBackend::setPassword(QString email, QString password) {
     checkPasswordStrength(password);
     const QString lower = email.toLower();
-    const std::optional<DocumentSnapshot> account = co_await findAccount(lower);
+    auto findAccountTask = findAccount(lower);
+    const std::optional<DocumentSnapshot> account = co_await std::move(findAccountTask);
     if (!account) throw error("user-not-found", u"no account has this e-mail"_s);
     const QString uid = account->id();
-    const auto sessions = co_await reach(
-        m_db.collection(kSessions).where(u"uid"_s, firestore::Op::Equal, uid).get());
+    auto readingSessions = reach(m_db.collection(kSessions).where(u"uid"_s, firestore::Op::Equal, uid).get());
+    const auto sessions = co_await std::move(readingSessions);
     firestore::WriteBatch batch = m_db.batch();
     batch.update(account->reference(), entry(u"passwordHash"_s, hashPassword(password)));
     for (const auto& doc : sessions.docs()) batch.remove(doc.reference());
     m_throttle.clear(batch, lower);
-    co_await reach(batch.commit());
+    auto commitTask = reach(batch.commit());
+    co_await std::move(commitTask);
     dropIdTokens([&](const IdTokenInfo& t) { return t.uid == uid; });
     co_return userOf(uid, account->data());
 }
 
 QCoro::Task<std::optional<User>> EmbeddedIdentityBackend::accountByEmail(QString email) {
-    const std::optional<DocumentSnapshot> account = co_await findAccount(email.toLower());
+    auto findAccountTask = findAccount(email.toLower());
+    const std::optional<DocumentSnapshot> account = co_await std::move(findAccountTask);
     if (!account) co_return std::nullopt;
     co_return userOf(account->id(), account->data());
 }
@@ -211,7 +218,8 @@ QCoro::Task<Session> EmbeddedIdentityBackend::signInWithPassword(QString email, 
     QCoro::Task<bool> blocked = reach(m_throttle.blocked(lower, now()));
     if (co_await std::move(blocked)) throw error("too-many-requests", u"too many failed attempts"_s);
 
-    const std::optional<DocumentSnapshot> account = co_await findAccount(lower);
+    auto findAccountTask = findAccount(lower);
+    const std::optional<DocumentSnapshot> account = co_await std::move(findAccountTask);
     if (!account) {
         QCoro::Task<> failure = reach(m_throttle.recordFailure(lower, now()));
         co_await std::move(failure);
@@ -235,7 +243,8 @@ QCoro::Task<Session> EmbeddedIdentityBackend::signInWithPassword(QString email, 
     batch.update(account->reference(), entry(u"lastSignInAt"_s, signedIn));
     batch.set(m_db.collection(kSessions).doc(tokenDigest(refreshToken)),
               ownedBy(account->id(), u"signedInAt"_s, signedIn));
-    co_await reach(batch.commit());
+    auto commitTask = reach(batch.commit());
+    co_await std::move(commitTask);
 
     Map updated = data;
     updated[u"lastSignInAt"_s] = signedIn;
@@ -244,14 +253,16 @@ QCoro::Task<Session> EmbeddedIdentityBackend::signInWithPassword(QString email, 
 
 QCoro::Task<Session> EmbeddedIdentityBackend::refreshSession(QString refreshToken) {
     const auto sessionRef = m_db.collection(kSessions).doc(tokenDigest(refreshToken));
-    const DocumentSnapshot session = co_await reach(sessionRef.get());
+    auto reading = reach(sessionRef.get());
+    const DocumentSnapshot session = co_await std::move(reading);
     if (!session.exists())
         throw error("user-token-expired", u"the session has ended"_s);
     const QString uid = text(session.data(), u"uid"_s);
-    const DocumentSnapshot account =
-        co_await reach(m_db.collection(kAccounts).doc(uid).get());
+    auto readingAccount = reach(m_db.collection(kAccounts).doc(uid).get());
+    const DocumentSnapshot account = co_await std::move(readingAccount);
     if (!account.exists()) {
-        co_await reach(sessionRef.remove());
+        auto removeTask = reach(sessionRef.remove());
+        co_await std::move(removeTask);
         throw error("user-not-found", u"the account no longer exists"_s);
     }
     if (disabled(account.data()))
@@ -262,46 +273,51 @@ QCoro::Task<Session> EmbeddedIdentityBackend::refreshSession(QString refreshToke
 QCoro::Task<> EmbeddedIdentityBackend::signOut(QString refreshToken) {
     const QString digest = tokenDigest(refreshToken);
     dropIdTokens([&](const IdTokenInfo& info) { return info.refreshDigest == digest; });
-    co_await reach(m_db.collection(kSessions).doc(digest).remove());
+    auto removeTask = reach(m_db.collection(kSessions).doc(digest).remove());
+    co_await std::move(removeTask);
 }
 
 QCoro::Task<> EmbeddedIdentityBackend::sendPasswordResetEmail(QString email) {
     if (!validEmail(email)) throw error("invalid-email", u"badly formatted e-mail"_s);
     if (!m_deliver) throw error("network-request-failed", u"no outbox to send the e-mail to"_s);
-    const std::optional<DocumentSnapshot> account = co_await findAccount(email.toLower());
+    auto findAccountTask = findAccount(email.toLower());
+    const std::optional<DocumentSnapshot> account = co_await std::move(findAccountTask);
     if (!account) throw error("user-not-found", u"no account has this e-mail"_s);
 
     const QString code = randomToken();
     const Timestamp expires =
         Timestamp::fromDateTime(now().addSecs(kResetCodeLifetimeSecs));
-    co_await reach(m_db.collection(kResets).doc(tokenDigest(code)).set(
-        ownedBy(account->id(), u"expiresAt"_s, expires)));
+    auto storingReset =
+        reach(m_db.collection(kResets).doc(tokenDigest(code)).set(ownedBy(account->id(), u"expiresAt"_s, expires)));
+    co_await std::move(storingReset);
     const QString to = text(account->data(), u"email"_s);
-    co_await reach(m_deliver(
-        to, u"password-reset"_s,
-        QStringLiteral("Bonjour,\n\nPour réinitialiser le mot de passe de votre compte Corvane (%1), "
-                       "utilisez ce code dans l'heure qui suit : %2\n")
-            .arg(to, code)));
+    const QString text = QStringLiteral("Bonjour,\n\nPour réinitialiser le mot de passe de votre compte Corvane (%1), "
+                                        "utilisez ce code dans l'heure qui suit : %2\n")
+                             .arg(to, code);
+    auto delivering = reach(m_deliver(to, u"password-reset"_s, text));
+    co_await std::move(delivering);
 }
 
 QCoro::Task<User> EmbeddedIdentityBackend::unlinkProvider(QString idToken, QString providerId) {
     const QString uid = verifyIdToken(idToken).uid;
     const auto accountRef = m_db.collection(kAccounts).doc(uid);
-    const DocumentSnapshot account = co_await reach(accountRef.get());
+    auto reading = reach(accountRef.get());
+    const DocumentSnapshot account = co_await std::move(reading);
     if (!account.exists()) throw error("user-not-found", u"the account no longer exists"_s);
     QStringList providers = strings(account.data(), u"providerIds"_s);
     if (!providers.removeAll(providerId))
         throw error("no-such-provider", u"the account is not linked to "_s + providerId);
     Map updated = account.data();
     updated[u"providerIds"_s] = toArray(providers);
-    co_await reach(accountRef.update(entry(u"providerIds"_s, toArray(providers))));
+    auto updateTask = reach(accountRef.update(entry(u"providerIds"_s, toArray(providers))));
+    co_await std::move(updateTask);
     co_return userOf(uid, updated);
 }
 
 QCoro::Task<> EmbeddedIdentityBackend::deleteAccount(QString idToken) {
     const IdTokenInfo info = verifyIdToken(idToken);
-    const DocumentSnapshot session =
-        co_await reach(m_db.collection(kSessions).doc(info.refreshDigest).get());
+    auto reading = reach(m_db.collection(kSessions).doc(info.refreshDigest).get());
+    const DocumentSnapshot session = co_await std::move(reading);
     if (!session.exists()) throw error("user-token-expired", u"the session has ended"_s);
     const QDateTime signedIn = time(session.data(), u"signedInAt"_s);
     if (!signedIn.isValid() || signedIn.secsTo(now()) > kRecentLoginSecs)
@@ -309,18 +325,20 @@ QCoro::Task<> EmbeddedIdentityBackend::deleteAccount(QString idToken) {
                     u"requires-recent-login: sign in again before deleting the account"_s);
 
     const auto accountRef = m_db.collection(kAccounts).doc(info.uid);
-    const DocumentSnapshot account = co_await reach(accountRef.get());
-    const auto sessions = co_await reach(
-        m_db.collection(kSessions).where(u"uid"_s, firestore::Op::Equal, info.uid).get());
-    const auto resets = co_await reach(
-        m_db.collection(kResets).where(u"uid"_s, firestore::Op::Equal, info.uid).get());
+    auto readingAccount = reach(accountRef.get());
+    const DocumentSnapshot account = co_await std::move(readingAccount);
+    auto readingSessions = reach(m_db.collection(kSessions).where(u"uid"_s, firestore::Op::Equal, info.uid).get());
+    const auto sessions = co_await std::move(readingSessions);
+    auto readingResets = reach(m_db.collection(kResets).where(u"uid"_s, firestore::Op::Equal, info.uid).get());
+    const auto resets = co_await std::move(readingResets);
     firestore::WriteBatch batch = m_db.batch();
     batch.remove(accountRef);
     const QString lower = text(account.data(), u"emailLower"_s);
     if (!lower.isEmpty()) batch.remove(m_db.collection(kEmails).doc(lower));
     for (const auto& doc : sessions.docs()) batch.remove(doc.reference());
     for (const auto& doc : resets.docs()) batch.remove(doc.reference());
-    co_await reach(batch.commit());
+    auto commitTask = reach(batch.commit());
+    co_await std::move(commitTask);
     const QString uid = info.uid;
     dropIdTokens([&](const IdTokenInfo& t) { return t.uid == uid; });
 }

@@ -51,7 +51,8 @@ void KeychainCredentialStore::setGroup(std::optional<QString> group) {
 
 QCoro::Task<std::optional<QString>> KeychainCredentialStore::read(QString key) {
     auto job = makeJob<QKeychain::ReadPasswordJob>(m_service, key);
-    co_await run(job.get());
+    auto runTask = run(job.get());
+    co_await std::move(runTask);
     if (job->error() == QKeychain::EntryNotFound) co_return std::nullopt;
     if (job->error() != QKeychain::NoError) fail(*job);
     co_return job->textData();
@@ -60,13 +61,15 @@ QCoro::Task<std::optional<QString>> KeychainCredentialStore::read(QString key) {
 QCoro::Task<> KeychainCredentialStore::write(QString key, QString secret) {
     auto job = makeJob<QKeychain::WritePasswordJob>(m_service, key);
     job->setTextData(secret);
-    co_await run(job.get());
+    auto runTask = run(job.get());
+    co_await std::move(runTask);
     if (job->error() != QKeychain::NoError) fail(*job);
 }
 
 QCoro::Task<> KeychainCredentialStore::remove(QString key) {
     auto job = makeJob<QKeychain::DeletePasswordJob>(m_service, key);
-    co_await run(job.get());
+    auto runTask = run(job.get());
+    co_await std::move(runTask);
     if (job->error() != QKeychain::NoError && job->error() != QKeychain::EntryNotFound) fail(*job);
 }
 

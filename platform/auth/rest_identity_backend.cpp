@@ -96,7 +96,8 @@ QCoro::Task<QJsonObject> RestIdentityBackend::post(QUrl url, QByteArray contentT
     const http::Headers headers{{QByteArrayLiteral("Content-Type"), contentType}};
     http::Response response;
     try {
-        response = co_await m_client.send(http::Method::Post, url, headers, std::move(body), m_options.timeout);
+        auto sendTask = m_client.send(http::Method::Post, url, headers, std::move(body), m_options.timeout);
+        response = co_await std::move(sendTask);
     } catch (const CloudError& e) {
         throw networkFailure(e);
     }
@@ -118,7 +119,8 @@ QCoro::Task<QJsonObject> RestIdentityBackend::callAccounts(QString method, QJson
 QCoro::Task<User> RestIdentityBackend::lookup(QString idToken) {
     // Request bodies are built before the co_await: GCC miscompiles braced lists inside one.
     const QJsonObject request{{u"idToken"_s, idToken}};
-    const QJsonObject answer = co_await callAccounts(u"lookup"_s, request);
+    auto callAccountsTask = callAccounts(u"lookup"_s, request);
+    const QJsonObject answer = co_await std::move(callAccountsTask);
     const QJsonArray users = answer.value(u"users"_s).toArray();
     if (users.isEmpty()) throw CloudError(u"user-token-expired"_s, u"the account no longer exists"_s);
     const QJsonObject account = users.first().toObject();
@@ -133,7 +135,8 @@ QCoro::Task<User> RestIdentityBackend::lookup(QString idToken) {
 
 QCoro::Task<Session> RestIdentityBackend::sessionFor(QString idToken, QString refreshToken, QString expiresIn) {
     Session session;
-    session.user = co_await lookup(idToken);
+    QCoro::Task<User> looking = lookup(idToken);
+    session.user = co_await std::move(looking);
     // Without a readable lifetime the token counts as expired, so the next use refreshes it.
     session.idTokenExpiresAt = async::Clock::instance().now().addSecs(expiresIn.toLongLong());
     session.idToken = std::move(idToken);
@@ -172,12 +175,14 @@ QCoro::Task<> RestIdentityBackend::signOut(QString) {
 
 QCoro::Task<> RestIdentityBackend::sendPasswordResetEmail(QString email) {
     const QJsonObject request{{u"requestType"_s, u"PASSWORD_RESET"_s}, {u"email"_s, email}};
-    co_await callAccounts(u"sendOobCode"_s, request);
+    auto callAccountsTask = callAccounts(u"sendOobCode"_s, request);
+    co_await std::move(callAccountsTask);
 }
 
 QCoro::Task<User> RestIdentityBackend::unlinkProvider(QString idToken, QString providerId) {
     // The service accepts removing a provider the account does not have; the client reports it.
-    const User before = co_await lookup(idToken);
+    auto lookupTask = lookup(idToken);
+    const User before = co_await std::move(lookupTask);
     if (!before.providerIds.contains(providerId))
         throw CloudError(u"no-such-provider"_s, u"the account is not linked to "_s + providerId);
     const QJsonObject request{{u"idToken"_s, idToken}, {u"deleteProvider"_s, QJsonArray{providerId}}};
@@ -190,7 +195,8 @@ QCoro::Task<User> RestIdentityBackend::unlinkProvider(QString idToken, QString p
 
 QCoro::Task<> RestIdentityBackend::deleteAccount(QString idToken) {
     const QJsonObject request{{u"idToken"_s, idToken}};
-    co_await callAccounts(u"delete"_s, request);
+    auto callAccountsTask = callAccounts(u"delete"_s, request);
+    co_await std::move(callAccountsTask);
 }
 
 }  // namespace auth

@@ -40,7 +40,8 @@ firestore::DocumentReference SignInThrottle::countOf(const QString& key) const {
 }
 
 QCoro::Task<bool> SignInThrottle::blocked(QString key, QDateTime now) const {
-    const firestore::DocumentSnapshot count = co_await countOf(key).get();
+    auto reading = countOf(key).get();
+    const firestore::DocumentSnapshot count = co_await std::move(reading);
     co_return static_cast<int>(recent(count.data(), now).size()) >= kMaxFailures;
 }
 
@@ -49,12 +50,14 @@ QCoro::Task<> SignInThrottle::recordFailure(QString key, QDateTime now) const {
     // A named function, not a temporary: GCC 12 destroys temporaries of a co_await twice.
     const std::function<QCoro::Task<>(firestore::Transaction&)> record =
         [ref, now](firestore::Transaction& tx) -> QCoro::Task<> {
-        const firestore::DocumentSnapshot count = co_await tx.get(ref);
+        auto reading = tx.get(ref);
+        const firestore::DocumentSnapshot count = co_await std::move(reading);
         std::vector<QDateTime> times = recent(count.data(), now);
         times.push_back(now);
         tx.set(ref, countDocument(times));
     };
-    co_await m_db.runTransaction(record);
+    auto recording = m_db.runTransaction(record);
+    co_await std::move(recording);
 }
 
 void SignInThrottle::clear(firestore::WriteBatch& batch, const QString& key) const { batch.remove(countOf(key)); }

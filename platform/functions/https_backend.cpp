@@ -94,14 +94,15 @@ QCoro::Task<firestore::Map> HttpsBackend::invoke(QString region, QString name, f
     http::Headers headers{{"Content-Type", "application/json"}};
     std::optional<QString> token;
     try {
-        token = co_await m_idToken();
+        auto tokenTask = m_idToken();
+        token = co_await std::move(tokenTask);
     } catch (const std::exception&) {
         // A token that cannot be had now makes an anonymous call: the function decides.
     }
     if (token && !token->isEmpty()) headers.append({"Authorization", "Bearer " + token->toUtf8()});
 
-    const http::Response response =
-        co_await m_client.send(http::Method::Post, url, headers, QByteArray::fromStdString(body), m_options.timeout);
+    auto sending = m_client.send(http::Method::Post, url, headers, QByteArray::fromStdString(body), m_options.timeout);
+    const http::Response response = co_await std::move(sending);
     const nlohmann::json answer = nlohmann::json::parse(response.bytes.constData(), response.bytes.constData() + response.bytes.size(), nullptr, false);
     if (std::optional<CloudError> failure = failureOf(response.status, answer)) throw *failure;
     if (!answer.is_object() || !(answer.contains("result") || answer.contains("data")))

@@ -74,7 +74,8 @@ QCoro::Task<Response> NetworkClient::send(Method method, QUrl url, Headers heade
         raw->abort();
     });
 
-    co_await reply.get();
+    auto getTask = reply.get();
+    co_await std::move(getTask);
 
     if (*timedOut)
         throw async::CloudError(QStringLiteral("deadline-exceeded"),

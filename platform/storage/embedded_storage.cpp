@@ -82,7 +82,8 @@ QCoro::Task<QString> EmbeddedStorage::putFile(QString localPath, QString objectP
 }
 
 QCoro::Task<> EmbeddedStorage::deleteByUrl(QString url) {
-    co_await deleteByPath(objectPathOf(url));
+    auto deleteByPathTask = deleteByPath(objectPathOf(url));
+    co_await std::move(deleteByPathTask);
 }
 
 QCoro::Task<> EmbeddedStorage::deleteByPath(QString objectPath) {

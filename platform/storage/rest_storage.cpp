@@ -74,7 +74,8 @@ QString RestStorage::objectPathOf(const QString& url) const {
 QCoro::Task<QByteArray> RestStorage::authorization() {
     std::optional<QString> token;
     try {
-        token = co_await m_idToken();
+        auto tokenTask = m_idToken();
+        token = co_await std::move(tokenTask);
     } catch (const std::exception&) {
         // Without a token the request goes anonymous and the store's rules decide.
     }
@@ -95,12 +96,14 @@ QCoro::Task<QString> RestStorage::putFile(QString localPath, QString objectPath,
     // The bytes go unchanged; the store serves them with the type given here.
     const QByteArray type = contentType.isEmpty() ? QByteArray("application/octet-stream") : contentType.toLatin1();
     http::Headers headers{{"Content-Type", type}};
-    const QByteArray auth = co_await authorization();
+    auto authorizationTask = authorization();
+    const QByteArray auth = co_await std::move(authorizationTask);
     if (!auth.isEmpty()) headers.append({"Authorization", auth});
 
     http::Response response;
     try {
-        response = co_await m_client.send(http::Method::Post, url, headers, bytes, m_options.timeout);
+        auto sendTask = m_client.send(http::Method::Post, url, headers, bytes, m_options.timeout);
+        response = co_await std::move(sendTask);
     } catch (const CloudError& e) {
         throw CloudError(u"unavailable"_s, e.message());
     }
@@ -118,7 +121,10 @@ QCoro::Task<QString> RestStorage::putFile(QString localPath, QString objectPath,
     co_return download.toString(QUrl::FullyEncoded);
 }
 
-QCoro::Task<> RestStorage::deleteByUrl(QString url) { co_await deleteByPath(objectPathOf(url)); }
+QCoro::Task<> RestStorage::deleteByUrl(QString url) {
+    QCoro::Task<> deleting = deleteByPath(objectPathOf(url));
+    co_await std::move(deleting);
+}
 
 QCoro::Task<> RestStorage::deleteByPath(QString objectPath) {
     const QUrl url = objectUrl(objectPath);

@@ -46,7 +46,8 @@ QCoro::Task<CreatedOwner> createOwner(Context ctx, OwnerRequest request) {
             tx.set(db.collection("salons").doc(created.salonId), emptySalon(uid, now));
         };
     auth::EmbeddedIdentityBackend identity(ctx.db);
-    const auth::User user = co_await identity.createAccount(request.email, password, documents);
+    auto createAccountTask = identity.createAccount(request.email, password, documents);
+    const auth::User user = co_await std::move(createAccountTask);
     created.uid = user.uid;
 
     ctx.out << "Owner created: " << request.email << " (user " << user.uid << ", salon "

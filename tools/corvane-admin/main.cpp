@@ -80,7 +80,8 @@ QCoro::Task<int> run(const QString& command, const QCommandLineParser& args, adm
         request.email = email;
         request.fullName = args.value("name");
         request.password = admin::readPassword();
-        co_await admin::createOwner(ctx, request);
+        auto createOwnerTask = admin::createOwner(ctx, request);
+        co_await std::move(createOwnerTask);
         co_return 0;
     }
     if (command == "seed-demo") {
@@ -90,10 +91,12 @@ QCoro::Task<int> run(const QString& command, const QCommandLineParser& args, adm
         if (!ok || count < 1 || count > admin::kMaxDemoAppointments)
             co_return refuse(ctx.err, QStringLiteral("--appointments must be a whole number from 1 to %1")
                                           .arg(admin::kMaxDemoAppointments));
-        co_await admin::seedDemo(ctx, email, count);
+        auto seedDemoTask = admin::seedDemo(ctx, email, count);
+        co_await std::move(seedDemoTask);
         co_return 0;
     }
-    co_await admin::setPassword(ctx, email);
+    auto setPasswordTask = admin::setPassword(ctx, email);
+    co_await std::move(setPasswordTask);
     co_return 0;
 }
 
@@ -115,7 +118,8 @@ QCoro::Task<> runAndExit(const QCommandLineParser& args, QTextStream& out, QText
             // The same store the desktop program opens, from the same settings.
             cloudapp::CloudApp::initializeApp(options);
             admin::Context ctx{firestore::Firestore::instance(), storage::Storage::instance(), out, err};
-            status = co_await run(command, args, ctx);
+            auto runTask = run(command, args, ctx);
+            status = co_await std::move(runTask);
         }
     } catch (const async::CloudError& e) {
         err << "corvane-admin: " << e.code() << ": " << e.message() << "\n";

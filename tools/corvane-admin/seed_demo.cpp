@@ -105,20 +105,20 @@ std::vector<std::vector<const DemoWrite*>> commitsOf(const DemoPlan& plan, size_
 
 QCoro::Task<> seedDemo(Context ctx, QString ownerEmail, int appointments) {
     auth::EmbeddedIdentityBackend identity(ctx.db);
-    const std::optional<auth::User> owner = co_await identity.accountByEmail(ownerEmail);
+    auto accountByEmailTask = identity.accountByEmail(ownerEmail);
+    const std::optional<auth::User> owner = co_await std::move(accountByEmailTask);
     if (!owner)
         throw async::CloudError("not-found", "no account has the e-mail " + ownerEmail +
                                                  "; create it with create-owner first");
-    const firestore::QuerySnapshot salons = co_await ctx.db.collection("salons")
-                                                .where("ownerId", firestore::Op::Equal, owner->uid)
-                                                .limit(1)
-                                                .get();
+    auto finding = ctx.db.collection("salons").where("ownerId", firestore::Op::Equal, owner->uid).limit(1).get();
+    const firestore::QuerySnapshot salons = co_await std::move(finding);
     if (salons.empty())
         throw async::CloudError("not-found", "the owner " + ownerEmail + " has no salon");
     const SalonModel salon = SalonModel::fromFirestore(salons.docs().front());
 
     const firestore::DocumentReference journal = ctx.db.collection("_admin_seeds").doc(salon.id());
-    const firestore::DocumentSnapshot interrupted = co_await journal.get();
+    auto readingJournal = journal.get();
+    const firestore::DocumentSnapshot interrupted = co_await std::move(readingJournal);
     SeedRun run;
     if (interrupted.exists()) {
         run = runOf(interrupted.data());
@@ -145,7 +145,8 @@ QCoro::Task<> seedDemo(Context ctx, QString ownerEmail, int appointments) {
         for (const DemoWrite* w : commits[i])
             batch.set(ctx.db.doc(w->path), w->data, w->merge ? firestore::SetOptions::merge() : firestore::SetOptions());
         if (i + 1 == commits.size()) batch.remove(journal);
-        co_await batch.commit();
+        auto commitTask = batch.commit();
+        co_await std::move(commitTask);
     }
 
     ctx.out << "Demo salon \"" << salon.id() << "\" of " << ownerEmail << " seeded:\n";

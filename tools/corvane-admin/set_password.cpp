@@ -8,7 +8,8 @@ namespace admin {
 QCoro::Task<> setPassword(Context ctx, QString email) {
     const QString password = generatedPassword();
     auth::EmbeddedIdentityBackend identity(ctx.db);
-    const auth::User user = co_await identity.setPassword(email, password);
+    auto setPasswordTask = identity.setPassword(email, password);
+    const auth::User user = co_await std::move(setPasswordTask);
     ctx.out << "New password of " << user.email << " (user " << user.uid
             << "); every session of the account has ended.\n"
             << "Password (shown only now): " << password << "\n";
