@@ -20,11 +20,13 @@ QCoro::Task<> BlacklistService::block(QString salonId, BlacklistEntry entry) con
     // (The map is built apart: g++ 12 rejects a braced map inside a co_await expression.)
     const Map data{{kBlacklist, FieldValue::arrayUnion({entry.stored()})}};
     const firestore::DocumentReference document = salon(salonId);
-    co_await document.update(data);
+    auto updating = document.update(data);
+    co_await std::move(updating);
 }
 
 QCoro::Task<> BlacklistService::unblock(QString salonId, BlacklistEntry entry) const {
     const Map data{{kBlacklist, FieldValue::arrayRemove({entry.stored()})}};
     const firestore::DocumentReference document = salon(salonId);
-    co_await document.update(data);
+    auto updating = document.update(data);
+    co_await std::move(updating);
 }

@@ -31,7 +31,8 @@ QCoro::Task<> deleteSalonFiles(QStringList urls, QString salonId) {
         const QString path = salonObjectPath(url, salonId);
         if (path.isEmpty()) continue;
         try {
-            co_await storage::Storage::instance().deleteByPath(path);
+            auto deleting = storage::Storage::instance().deleteByPath(path);
+            co_await std::move(deleting);
         } catch (const async::CloudError& e) {
             // The path, not the address: a download address carries its access token.
             qWarning().noquote() << "⚠️ SalonFiles: could not delete" << path << "-" << e.code();
