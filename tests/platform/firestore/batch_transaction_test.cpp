@@ -3,6 +3,7 @@
 
 #include "platform/async/fake_clock.h"
 
+#include <QTemporaryDir>
 #include <qcoro/qcorotimer.h>
 
 namespace firestore::testing {
@@ -73,6 +74,59 @@ TEST_F(FirestoreTest, InterleavedTransactionsRetryAndLoseNoIncrement) {
     runWithClock(std::move(b), clock);
     EXPECT_EQ(read("counters/c"), (Map{{"n", 2}}));
     EXPECT_EQ(attemptsA + attemptsB, 3);  // exactly one of them ran again
+}
+
+// Adds one to the counter `times` times, each in a transaction that reads it, works a little
+// while the other writers run, then writes what it read plus one. A transaction given up on is
+// counted, not thrown.
+QCoro::Task<> incrementRepeatedly(Firestore& db, int times, int& attempts, int& abandoned, int& finished) {
+    for (int i = 0; i < times; ++i) {
+        QCoro::Task<> incrementing = db.runTransaction([&db, &attempts](Transaction& tx) -> QCoro::Task<> {
+            ++attempts;
+            const DocumentReference ref = db.doc("counters/c");
+            const DocumentSnapshot snap = co_await tx.get(ref);
+            QCoro::Task<> working = async::Clock::instance().sleep(10ms);
+            co_await std::move(working);
+            tx.update(ref, {{"n", snap.get("n").toInteger() + 1}});
+        });
+        try {
+            co_await std::move(incrementing);
+        } catch (const CloudError&) {
+            ++abandoned;
+        }
+    }
+    ++finished;
+}
+
+// Eight writers on one document of the store on disk: every transaction ends committed, none is
+// lost or given up, and the store holds the sum once reopened.
+TEST(StoreContention, EightWritersOfOneDocumentLoseAndAbandonNoTransaction) {
+    async::FakeClock clock;
+    async::ScopedClock useClock{clock};
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("store");
+    constexpr int kWriters = 8, kEach = 5;
+    int attempts = 0, abandoned = 0, finished = 0;
+    {
+        auto db = Firestore::openEmbedded(folder);
+        runTask(db->doc("counters/c").set({{"n", 0}}));
+        std::vector<QCoro::Task<>> writers;
+        for (int w = 0; w < kWriters; ++w)
+            writers.push_back(incrementRepeatedly(*db, kEach, attempts, abandoned, finished));
+        // Time moves a millisecond at a time, each step after the event loop served what is
+        // ready, so that a writer's reply is never left waiting while the clock runs ahead.
+        const QDateTime giveUp = clock.now().addSecs(600);
+        while (finished < kWriters && clock.now() < giveUp) {
+            QCoreApplication::processEvents();
+            clock.advance(1ms);
+        }
+        ASSERT_EQ(finished, kWriters);
+        for (QCoro::Task<>& writer : writers) runTask(std::move(writer));
+    }
+    EXPECT_EQ(abandoned, 0);
+    EXPECT_GT(attempts, kWriters * kEach) << "the writers met on the document";
+    auto reopened = Firestore::openEmbedded(folder);
+    EXPECT_EQ(runTask(reopened->doc("counters/c").get()).data(), (Map{{"n", int64_t(kWriters * kEach)}}));
 }
 
 // Each attempt sees the counter change under it, so the transaction never commits.
