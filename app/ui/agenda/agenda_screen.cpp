@@ -3,6 +3,7 @@
 #include "app/core/models/field_reader.h"
 #include "app/core/providers/agenda_providers.h"
 #include "app/core/providers/salon_providers.h"
+#include "app/core/providers/service_providers.h"
 #include "app/ui/agenda/agenda_day_layout.h"
 #include "app/ui/agenda/agenda_grid.h"
 #include "app/ui/agenda/agenda_header.h"
@@ -83,7 +84,9 @@ AgendaScreen::AgendaScreen(state::Container& container, QWidget* parent)
             [this](const QLocale& locale) { async::detach(pickDate(locale), "agenda date picker"); });
     connect(m_toolbar, &AgendaToolbar::refreshRequested, this, &AgendaScreen::refresh);
     connect(m_grid, &AgendaGrid::appointmentClicked, this,
-            [this](const AppointmentModel& appointment) { showAppointmentDetailDialog(this, m_container, appointment); });
+            [this](const AppointmentModel& appointment) {
+                showAppointmentDetailDialog(this, m_container, appointment, m_container.read(databaseServiceProvider));
+            });
 
     // The date first: the day's list follows it.
     m_watch.watch(agendaSelectedDateProvider, [this](const QDateTime& selected) {

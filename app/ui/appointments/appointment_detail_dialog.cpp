@@ -65,11 +65,11 @@ using Write = std::function<QCoro::Task<>(const DatabaseService&)>;
 // that opened it is still there. A write that fails is not reported: nothing is refreshed and
 // the dialog stays open for another try. Nothing here touches the dialog's widgets, which may be
 // gone by the time the write completes.
-QCoro::Task<> writeAndClose(Write write, state::Container* container, DialogHandle<> handle, QPointer<QWidget> opener) {
+QCoro::Task<> writeAndClose(Write write, std::shared_ptr<const DatabaseService> db, state::Container* container,
+                            DialogHandle<> handle, QPointer<QWidget> opener) {
     if (write) {
-        const DatabaseService db;
         try {
-            QCoro::Task<> writing = write(db);
+            QCoro::Task<> writing = write(*db);
             co_await std::move(writing);
         } catch (const std::exception&) {
             co_return;
@@ -91,11 +91,12 @@ QList<TeamMemberModel> assignableMembers(const QList<TeamMemberModel>& team, con
     return qualifying.isEmpty() ? active : qualifying;
 }
 
-void showAppointmentDetailDialog(QWidget* context, state::Container& container, const AppointmentModel& appointment) {
+void showAppointmentDetailDialog(QWidget* context, state::Container& container, const AppointmentModel& appointment,
+                                 std::shared_ptr<const DatabaseService> db) {
     if (!context) return;
     QPointer<QWidget> opener(context);
-    std::function<QWidget*(DialogHandle<>)> body = [&container, appointment, opener](DialogHandle<> handle) {
-        return new AppointmentDetailBody(container, appointment, opener, handle);
+    std::function<QWidget*(DialogHandle<>)> body = [&container, appointment, db, opener](DialogHandle<> handle) {
+        return new AppointmentDetailBody(container, appointment, db, opener, handle);
     };
     // Nobody waits for the dialog: it closes itself when a change is written.
     async::detach(showDesktopDialog<>(context->window(), i18n::tr("appointments_detail"), body),
@@ -103,8 +104,14 @@ void showAppointmentDetailDialog(QWidget* context, state::Container& container, 
 }
 
 AppointmentDetailBody::AppointmentDetailBody(state::Container& container, const AppointmentModel& appointment,
-                                             QWidget* opener, DialogHandle<> handle, QWidget* parent)
-    : QWidget(parent), m_container(container), m_appointment(appointment), m_opener(opener), m_handle(handle) {
+                                             std::shared_ptr<const DatabaseService> db, QWidget* opener,
+                                             DialogHandle<> handle, QWidget* parent)
+    : QWidget(parent),
+      m_container(container),
+      m_appointment(appointment),
+      m_db(std::move(db)),
+      m_opener(opener),
+      m_handle(handle) {
     setObjectName(QStringLiteral("appointmentDetail"));
     // The salon and the team as last received, read once: the dialog does not follow them.
     const std::optional<SalonModel> salon = container.read(ownerSalonProvider).valueOr(std::nullopt);
@@ -209,7 +216,7 @@ void AppointmentDetailBody::addMemberChoice(QVBoxLayout* column, const QList<Tea
 void AppointmentDetailBody::setStatus(const QString& status) {
     const QString id = m_appointment.id();
     Write write = [id, status](const DatabaseService& db) { return db.updateAppointmentStatus(id, status); };
-    async::detach(writeAndClose(std::move(write), &m_container, m_handle, m_opener),
+    async::detach(writeAndClose(std::move(write), m_db, &m_container, m_handle, m_opener),
                   QStringLiteral("Changing an appointment's status"));
 }
 
@@ -226,6 +233,6 @@ void AppointmentDetailBody::chooseMember(int index) {
         // "Non assigné" on an assigned appointment takes it off its member.
         write = [id](const DatabaseService& db) { return db.unassignAppointment(id); };
     }
-    async::detach(writeAndClose(std::move(write), &m_container, m_handle, m_opener),
+    async::detach(writeAndClose(std::move(write), m_db, &m_container, m_handle, m_opener),
                   QStringLiteral("Assigning an appointment"));
 }

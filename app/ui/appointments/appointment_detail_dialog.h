@@ -7,7 +7,9 @@
 #include <QList>
 #include <QPointer>
 #include <QWidget>
+#include <memory>
 
+class DatabaseService;
 class QComboBox;
 namespace state {
 class Container;
@@ -16,8 +18,10 @@ class Container;
 // Opens the detail of an appointment in the dialog frame over context's window and returns at
 // once. The dialog shows the appointment as it was when opened, offers the status changes its
 // status allows and the assignment to a team member; each change is written, the appointment
-// list is refreshed, and the dialog closes (if the opening screen is still there).
-void showAppointmentDetailDialog(QWidget* context, state::Container& container, const AppointmentModel& appointment);
+// list is refreshed, and the dialog closes (if the opening screen is still there). The changes
+// are written through db, the opening screen's service.
+void showAppointmentDetailDialog(QWidget* context, state::Container& container, const AppointmentModel& appointment,
+                                 std::shared_ptr<const DatabaseService> db);
 
 // The members the assignment offers: the active ones that do the appointment's service (no
 // assigned services means every service); all active ones when none of them does.
@@ -27,8 +31,9 @@ QList<TeamMemberModel> assignableMembers(const QList<TeamMemberModel>& team, con
 class AppointmentDetailBody : public QWidget {
     Q_OBJECT
 public:
-    AppointmentDetailBody(state::Container& container, const AppointmentModel& appointment, QWidget* opener,
-                          DialogHandle<> handle, QWidget* parent = nullptr);
+    AppointmentDetailBody(state::Container& container, const AppointmentModel& appointment,
+                          std::shared_ptr<const DatabaseService> db, QWidget* opener, DialogHandle<> handle,
+                          QWidget* parent = nullptr);
 
     // The drop-down, or nullptr when no member can be offered.
     QComboBox* memberChoice() const { return m_members; }
@@ -41,6 +46,7 @@ private:
 
     state::Container& m_container;
     AppointmentModel m_appointment;
+    std::shared_ptr<const DatabaseService> m_db;
     QPointer<QWidget> m_opener;
     DialogHandle<> m_handle;
     QComboBox* m_members = nullptr;

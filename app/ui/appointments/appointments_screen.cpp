@@ -2,6 +2,7 @@
 
 #include "app/core/providers/appointments_providers.h"
 #include "app/core/providers/salon_providers.h"
+#include "app/core/providers/service_providers.h"
 #include "app/core/services/client_phone_book.h"
 #include "app/core/services/translate.h"
 #include "app/core/utils/currency_helper.h"
@@ -75,7 +76,9 @@ AppointmentsScreen::AppointmentsScreen(state::Container& container, BookingOpene
     m_list->setItemDelegate(tiles);
     connect(phones, &ClientPhoneBook::found, m_list->viewport(), qOverload<>(&QWidget::update));
     connect(tiles, &AppointmentTileDelegate::openRequested, this,
-            [this](const AppointmentModel& appointment) { showAppointmentDetailDialog(this, m_container, appointment); });
+            [this](const AppointmentModel& appointment) {
+                showAppointmentDetailDialog(this, m_container, appointment, m_container.read(databaseServiceProvider));
+            });
 
     m_none = makeLabel(QString(), AppFonts::text(14), AppColors::textMuted, QStringLiteral("appointmentsNone"));
     m_none->setAlignment(Qt::AlignCenter);

@@ -3,6 +3,7 @@
 
 #include "app/core/providers/appointments_providers.h"
 #include "app/core/providers/salon_providers.h"
+#include "app/core/providers/service_providers.h"
 #include "app/core/utils/currency_helper.h"
 #include "app/ui/appointments/appointment_detail_dialog.h"
 #include "app/ui/appointments/appointment_status.h"
@@ -46,7 +47,7 @@ protected:
     // Opens the detail of the listed appointment from a screen of the window.
     AppointmentDetailBody* openDetail(const AppointmentModel& a, QWidget* opener = nullptr) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // earlier dialogs' bodies
-        showAppointmentDetailDialog(opener ? opener : central(), container, a);
+        showAppointmentDetailDialog(opener ? opener : central(), container, a, container.read(databaseServiceProvider));
         drainEvents();
         return central()->findChild<AppointmentDetailBody*>();
     }

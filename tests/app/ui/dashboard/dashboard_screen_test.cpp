@@ -2,6 +2,7 @@
 // shows without a salon, and how it follows the live appointments.
 
 #include "app/core/providers/desktop_nav_provider.h"
+#include "app/core/providers/service_providers.h"
 #include "app/ui/dashboard/dashboard_screen.h"
 #include "app/ui/shell/shell_sections.h"
 #include "app/ui/theme/app_colors.h"
@@ -205,7 +206,7 @@ TEST_F(DashboardScreenTest, LiveChangesReachTheFiguresAndRowsKeepTheirAppointmen
     EXPECT_EQ(card(s, "statToday")->value(), "2");
 
     // A status written from the detail dialog comes back through the live list.
-    showAppointmentDetailDialog(s, container, s->todayRows().at(1));
+    showAppointmentDetailDialog(s, container, s->todayRows().at(1), container.read(databaseServiceProvider));
     drainEvents();
     QTest::mouseClick(central()->findChild<QPushButton*>("markCompleted"), Qt::LeftButton);
     settle([&] { return s->todayRows().at(1).status() == "completed"; });
