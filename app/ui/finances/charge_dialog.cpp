@@ -40,15 +40,19 @@ QComboBox* choices(const std::array<ChargeChoice, N>& list, const QString& objec
 
 }  // namespace
 
-void ChargeDialog::show(QWidget* window, Context context, Add add) {
-    const std::function<QWidget*(DialogHandle<>)> body = [context, add](DialogHandle<> handle) {
-        return new ChargeDialog(context, add, handle);
+void ChargeDialog::show(QWidget* window, Context context, Add add, async::Clock& clock) {
+    const std::function<QWidget*(DialogHandle<>)> body = [context, add, &clock](DialogHandle<> handle) {
+        return new ChargeDialog(context, add, clock, handle);
     };
     async::detach(showDesktopDialog<>(window, i18n::tr("finances_add_charge"), body), "new charge dialog");
 }
 
-ChargeDialog::ChargeDialog(Context context, Add add, DialogHandle<> handle, QWidget* parent)
-    : QWidget(parent), m_context(std::move(context)), m_add(std::move(add)), m_handle(std::move(handle)) {
+ChargeDialog::ChargeDialog(Context context, Add add, async::Clock& clock, DialogHandle<> handle, QWidget* parent)
+    : QWidget(parent),
+      m_context(std::move(context)),
+      m_add(std::move(add)),
+      m_clock(clock),
+      m_handle(std::move(handle)) {
     setObjectName(QStringLiteral("chargeDialog"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -105,7 +109,7 @@ QCoro::Task<> ChargeDialog::submit() {
     const ChargeDraft draft{m_category->currentData().toString(), m_type->currentData().toString(),
                             m_description->text(), m_amount->text()};
     const ChargeCheck check =
-        checkCharge(draft, m_context.salonId, m_context.month, async::Clock::instance().now());
+        checkCharge(draft, m_context.salonId, m_context.month, m_clock.now());
     if (!check.charge) {
         showError(i18n::tr(check.errorKey));
         co_return;

@@ -7,6 +7,10 @@
 #include <functional>
 #include <qcoro/qcorotask.h>
 
+namespace async {
+class Clock;
+}
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -28,10 +32,10 @@ public:
         QString currency;
     };
 
-    // Opens the form in the dialog frame over window's content.
-    static void show(QWidget* window, Context context, Add add);
+    // Opens the form in the dialog frame over window's content; clock dates the charge.
+    static void show(QWidget* window, Context context, Add add, async::Clock& clock);
 
-    ChargeDialog(Context context, Add add, DialogHandle<> handle, QWidget* parent = nullptr);
+    ChargeDialog(Context context, Add add, async::Clock& clock, DialogHandle<> handle, QWidget* parent = nullptr);
 
 private:
     QCoro::Task<> submit();
@@ -39,6 +43,7 @@ private:
 
     Context m_context;
     Add m_add;
+    async::Clock& m_clock;
     DialogHandle<> m_handle;
     QComboBox* m_category;
     QComboBox* m_type;

@@ -261,7 +261,7 @@ void FinancesScreen::openAddCharge() {
     ChargeDialog::Add add = [self, db, salonId](ChargeModel charge) {
         return addAndReload(self, db, salonId, std::move(charge));
     };
-    ChargeDialog::show(window(), {salonId, m_month, currency()}, std::move(add));
+    ChargeDialog::show(window(), {salonId, m_month, currency()}, std::move(add), async::Clock::instance());
 }
 
 // A function of its own, so that what the write needs lives in its frame, not in the dialog's

@@ -65,9 +65,9 @@ QString capitalised(QString word) {
 
 }  // namespace
 
-PromotionDialog::PromotionDialog(PromotionForm form, const QString& currency, Publish publish, DialogHandle<> handle,
-                                 QWidget* parent)
-    : QWidget(parent), m_form(std::move(form)), m_publish(std::move(publish)), m_handle(handle) {
+PromotionDialog::PromotionDialog(PromotionForm form, const QString& currency, Publish publish, async::Clock& clock,
+                                 DialogHandle<> handle, QWidget* parent)
+    : QWidget(parent), m_form(std::move(form)), m_publish(std::move(publish)), m_clock(clock), m_handle(handle) {
     setObjectName(QStringLiteral("promotionDialog"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -287,7 +287,7 @@ void PromotionDialog::showError(const QString& message) {
 QCoro::Task<> PromotionDialog::pickExpiry() {
     QPointer<PromotionDialog> self(this);
     const PromotionExpiry::PickerRange range =
-        PromotionExpiry::pickerRange(async::Clock::instance().now().toLocalTime().date());
+        PromotionExpiry::pickerRange(m_clock.now().toLocalTime().date());
     QCoro::Task<std::optional<QDate>> picking = showDatePicker(window(), range.shown, range.first, range.last, QLocale());
     const std::optional<QDate> day = co_await std::move(picking);
     if (!day || !self) co_return;
@@ -296,7 +296,7 @@ QCoro::Task<> PromotionDialog::pickExpiry() {
 }
 
 QCoro::Task<> PromotionDialog::publish() {
-    const PromotionForm::Outcome outcome = m_form.publish(async::Clock::instance().now());
+    const PromotionForm::Outcome outcome = m_form.publish(m_clock.now());
     showError(outcome.message);
     if (!outcome.isReady()) co_return;
     QPointer<PromotionDialog> self(this);

@@ -15,6 +15,9 @@ class QPushButton;
 class QTextEdit;
 class QToolButton;
 class QVBoxLayout;
+namespace async {
+class Clock;
+}
 
 // The body of the new-promotion dialog: the type (a percentage, a conditional offer or a code),
 // its fields, the services it applies to, and an optional last day. Publishing checks the form
@@ -26,7 +29,8 @@ public:
     // Stores a checked promotion; fails with the write's error.
     using Publish = std::function<QCoro::Task<>(PromotionModel)>;
 
-    PromotionDialog(PromotionForm form, const QString& currency, Publish publish, DialogHandle<> handle,
+    // clock gives the days the last day can be picked from and dates the publication.
+    PromotionDialog(PromotionForm form, const QString& currency, Publish publish, async::Clock& clock, DialogHandle<> handle,
                     QWidget* parent = nullptr);
 
     const PromotionForm& form() const { return m_form; }
@@ -45,6 +49,7 @@ private:
 
     PromotionForm m_form;
     Publish m_publish;
+    async::Clock& m_clock;
     DialogHandle<> m_handle;
 
     QList<Chip*> m_typeChips;

@@ -28,6 +28,7 @@
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
 #include "app/ui/theme/style_roles.h"
+#include "platform/async/clock.h"
 #include "platform/async/cloud_error.h"
 #include "platform/async/detach.h"
 #include "platform/state/container.h"
@@ -295,7 +296,7 @@ void PromotionsScreen::openNewPromotion() {
     const PromotionForm form(m_salon->id(), m_salon->services());
     const QString currency = m_salon->currency();
     const std::function<QWidget*(DialogHandle<>)> body = [form, currency, publish](DialogHandle<> handle) {
-        return new PromotionDialog(form, currency, publish, handle);
+        return new PromotionDialog(form, currency, publish, async::Clock::instance(), handle);
     };
     async::detach(showDesktopDialog<>(window(), i18n::tr("promotions_new"), body, kPromotionDialogWidth),
                   "Showing the new-promotion dialog");

@@ -21,8 +21,6 @@ namespace {
 constexpr QColor kGalleryTint{0x7C, 0x3A, 0xED};  // purple: a gallery of designs
 constexpr QColor kCustomTint{0x16, 0xA3, 0x4A};   // green: a custom choice
 
-qint64 nowMs() { return async::Clock::instance().now().toMSecsSinceEpoch(); }
-
 QLabel* glyph(MaterialIcon icon, const QColor& colour, int size) {
     auto* label = new QLabel;
     label->setPixmap(materialPixmap(icon, colour, size));
@@ -53,8 +51,8 @@ QWidget* modifierField(MaterialIcon icon, const QString& caption, const QString&
 
 }  // namespace
 
-OptionStepsEditor::OptionStepsEditor(OptionSteps& steps, QString currencySymbol, QWidget* parent)
-    : QWidget(parent), m_steps(steps), m_currencySymbol(std::move(currencySymbol)) {
+OptionStepsEditor::OptionStepsEditor(OptionSteps& steps, QString currencySymbol, async::Clock& clock, QWidget* parent)
+    : QWidget(parent), m_steps(steps), m_currencySymbol(std::move(currencySymbol)), m_clock(clock) {
     setObjectName(QStringLiteral("optionStepsEditor"));
     m_boxes = new QVBoxLayout(this);
     m_boxes->setContentsMargins(0, 0, 0, 0);
@@ -119,7 +117,7 @@ QWidget* OptionStepsEditor::stepBox(int index) {
     setButtonVariant(addChoice, ButtonVariant::Text);
     addChoice->setCursor(Qt::PointingHandCursor);
     connect(addChoice, &QPushButton::clicked, this, [this, index] {
-        m_steps.addChoice(index, nowMs());
+        m_steps.addChoice(index, m_clock.now().toMSecsSinceEpoch());
         rebuild();
     });
     column->addWidget(addChoice, 0, Qt::AlignLeading);

@@ -5,6 +5,9 @@
 #include <QWidget>
 
 class QVBoxLayout;
+namespace async {
+class Clock;
+}
 
 // The option steps of the service dialog, one bordered box per step: its number, its name, its
 // move and delete buttons, then its choices. Plain choices are edited here (name, price and
@@ -14,8 +17,8 @@ class QVBoxLayout;
 class OptionStepsEditor : public QWidget {
     Q_OBJECT
 public:
-    // steps must outlive the editor (the dialog owns both).
-    OptionStepsEditor(OptionSteps& steps, QString currencySymbol, QWidget* parent = nullptr);
+    // steps must outlive the editor (the dialog owns both); clock stamps the new choices' ids.
+    OptionStepsEditor(OptionSteps& steps, QString currencySymbol, async::Clock& clock, QWidget* parent = nullptr);
 
     void rebuild();
 
@@ -26,5 +29,6 @@ private:
 
     OptionSteps& m_steps;
     QString m_currencySymbol;
+    async::Clock& m_clock;
     QVBoxLayout* m_boxes;
 };

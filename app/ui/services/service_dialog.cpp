@@ -77,9 +77,9 @@ private:
 
 }  // namespace
 
-ServiceDialog::ServiceDialog(state::Container& container, ServiceForm form, Actions actions, DialogHandle<> handle,
-                             QWidget* parent)
-    : QWidget(parent), m_form(std::move(form)), m_actions(std::move(actions)), m_handle(handle),
+ServiceDialog::ServiceDialog(state::Container& container, ServiceForm form, Actions actions, async::Clock& clock,
+                             DialogHandle<> handle, QWidget* parent)
+    : QWidget(parent), m_form(std::move(form)), m_actions(std::move(actions)), m_clock(clock), m_handle(handle),
       m_watch(container, this) {
     setObjectName(QStringLiteral("serviceDialog"));
     auto* column = new QVBoxLayout(this);
@@ -231,13 +231,13 @@ QWidget* ServiceDialog::optionsSection() {
     auto* hint = makeLabel(i18n::tr("salon_service_options_desc"), AppFonts::text(12), AppColors::textSecondary);
     hint->setWordWrap(true);
     body->addWidget(hint);
-    m_steps = new OptionStepsEditor(m_form.steps, CurrencyHelper::symbol(m_form.currency()));
+    m_steps = new OptionStepsEditor(m_form.steps, CurrencyHelper::symbol(m_form.currency()), m_clock);
     body->addWidget(m_steps);
     auto* addStep = new QPushButton(materialIcon(MaterialIcon::add, AppColors::brand, 18), i18n::tr("salon_add_step"));
     addStep->setObjectName(QStringLiteral("addStepButton"));
     addStep->setCursor(Qt::PointingHandCursor);
     connect(addStep, &QPushButton::clicked, this, [this] {
-        m_form.steps.addStep(async::Clock::instance().now().toMSecsSinceEpoch());
+        m_form.steps.addStep(m_clock.now().toMSecsSinceEpoch());
         m_steps->rebuild();
     });
     body->addWidget(addStep);

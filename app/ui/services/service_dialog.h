@@ -15,6 +15,9 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class ToggleSwitch;
+namespace async {
+class Clock;
+}
 
 // The body of the dialog that adds or edits a service: name, price, duration, category, the
 // online-payment rule (offered while the salon's payment account can take charges), the option
@@ -30,8 +33,9 @@ public:
         std::function<QCoro::Task<bool>()> remove;
     };
 
-    ServiceDialog(state::Container& container, ServiceForm form, Actions actions, DialogHandle<> handle,
-                  QWidget* parent = nullptr);
+    // clock stamps the ids of new option steps and choices.
+    ServiceDialog(state::Container& container, ServiceForm form, Actions actions, async::Clock& clock,
+                  DialogHandle<> handle, QWidget* parent = nullptr);
 
     const ServiceForm& form() const { return m_form; }
 
@@ -47,6 +51,7 @@ private:
 
     ServiceForm m_form;
     Actions m_actions;
+    async::Clock& m_clock;
     DialogHandle<> m_handle;
     state::Watcher m_watch;
 

@@ -21,6 +21,7 @@
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
 #include "app/ui/theme/style_roles.h"
+#include "platform/async/clock.h"
 #include "platform/async/cloud_error.h"
 #include "platform/async/detach.h"
 #include "platform/state/container.h"
@@ -181,7 +182,7 @@ void ServicesPacksScreen::showServiceDialog(std::optional<Map> service) {
     };
     state::Container* container = &m_container;
     const std::function<QWidget*(DialogHandle<>)> body = [container, form, actions](DialogHandle<> handle) {
-        return new ServiceDialog(*container, form, actions, handle);
+        return new ServiceDialog(*container, form, actions, async::Clock::instance(), handle);
     };
     const QString title = service ? i18n::tr("salon_edit_service") : i18n::tr("salon_add_service");
     async::detach(showDesktopDialog<>(window(), title, body), "Showing the service dialog");

@@ -31,8 +31,8 @@ QLabel* heading(const QString& text) {
 
 }  // namespace
 
-MemberDialog::MemberDialog(const TeamMemberModel& member, MemberEditForm form, Actions actions, DialogHandle<> handle,
-                           QWidget* parent)
+MemberDialog::MemberDialog(const TeamMemberModel& member, MemberEditForm form, Actions actions, async::Clock& clock,
+                           DialogHandle<> handle, QWidget* parent)
     : QWidget(parent), m_name(member.name()), m_form(std::move(form)), m_actions(std::move(actions)), m_handle(handle) {
     setObjectName(QStringLiteral("memberDialog"));
     auto* column = new QVBoxLayout(this);
@@ -61,7 +61,7 @@ MemberDialog::MemberDialog(const TeamMemberModel& member, MemberEditForm form, A
     column->addWidget(m_dates);
     auto* adding = new QHBoxLayout;
     adding->setSpacing(8);
-    m_newDate = new QDateEdit(async::Clock::instance().now().toLocalTime().date());
+    m_newDate = new QDateEdit(clock.now().toLocalTime().date());
     m_newDate->setObjectName(QStringLiteral("newUnavailableDate"));
     m_newDate->setCalendarPopup(true);
     m_newDate->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));

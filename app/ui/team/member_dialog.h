@@ -7,6 +7,10 @@
 #include <functional>
 #include <qcoro/qcorotask.h>
 
+namespace async {
+class Clock;
+}
+
 class QDateEdit;
 class QLabel;
 class QPushButton;
@@ -25,8 +29,9 @@ public:
         std::function<QCoro::Task<>()> remove;
     };
 
-    MemberDialog(const TeamMemberModel& member, MemberEditForm form, Actions actions, DialogHandle<> handle,
-                 QWidget* parent = nullptr);
+    // clock gives the day a new unavailable date starts from.
+    MemberDialog(const TeamMemberModel& member, MemberEditForm form, Actions actions, async::Clock& clock,
+                 DialogHandle<> handle, QWidget* parent = nullptr);
 
     const MemberEditForm& form() const { return m_form; }
 

@@ -18,8 +18,14 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
-NewMemberDialog::NewMemberDialog(NewMemberForm form, QString salonId, Add add, DialogHandle<> handle, QWidget* parent)
-    : QWidget(parent), m_form(std::move(form)), m_salonId(std::move(salonId)), m_add(std::move(add)), m_handle(handle) {
+NewMemberDialog::NewMemberDialog(NewMemberForm form, QString salonId, Add add, async::Clock& clock,
+                                 DialogHandle<> handle, QWidget* parent)
+    : QWidget(parent),
+      m_form(std::move(form)),
+      m_salonId(std::move(salonId)),
+      m_add(std::move(add)),
+      m_clock(clock),
+      m_handle(handle) {
     setObjectName(QStringLiteral("newMemberDialog"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -67,7 +73,7 @@ NewMemberDialog::NewMemberDialog(NewMemberForm form, QString salonId, Add add, D
 }
 
 void NewMemberDialog::save() {
-    const NewMemberForm::Outcome outcome = m_form.save(m_salonId, async::Clock::instance().now());
+    const NewMemberForm::Outcome outcome = m_form.save(m_salonId, m_clock.now());
     if (outcome.kind == NewMemberForm::Outcome::Kind::ignored) return;
     if (outcome.kind == NewMemberForm::Outcome::Kind::invalid) {
         DialogParts::showError(m_error, i18n::tr(outcome.messageKey));

@@ -7,6 +7,10 @@
 #include <functional>
 #include <qcoro/qcorotask.h>
 
+namespace async {
+class Clock;
+}
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -22,7 +26,9 @@ public:
     // Stores the member; fails with the write's error.
     using Add = std::function<QCoro::Task<>(TeamMemberModel member)>;
 
-    NewMemberDialog(NewMemberForm form, QString salonId, Add add, DialogHandle<> handle, QWidget* parent = nullptr);
+    // clock dates the new member.
+    NewMemberDialog(NewMemberForm form, QString salonId, Add add, async::Clock& clock, DialogHandle<> handle,
+                    QWidget* parent = nullptr);
 
     const NewMemberForm& form() const { return m_form; }
 
@@ -32,6 +38,7 @@ private:
     NewMemberForm m_form;
     QString m_salonId;
     Add m_add;
+    async::Clock& m_clock;
     DialogHandle<> m_handle;
     QComboBox* m_role;
     QWidget* m_pinRow;

@@ -20,6 +20,7 @@
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
 #include "app/ui/theme/style_roles.h"
+#include "platform/async/clock.h"
 #include "platform/async/cloud_error.h"
 #include "platform/async/detach.h"
 #include "platform/state/container.h"
@@ -231,7 +232,7 @@ void TeamScreen::addMember() {
     };
     const QString salonId = m_salon->id();
     const std::function<QWidget*(DialogHandle<>)> body = [form, salonId, add](DialogHandle<> handle) {
-        return new NewMemberDialog(form, salonId, add, handle);
+        return new NewMemberDialog(form, salonId, add, async::Clock::instance(), handle);
     };
     async::detach(showDesktopDialog<>(window(), i18n::tr("team_add_member"), body), "Showing the new member dialog");
 }
@@ -248,7 +249,7 @@ void TeamScreen::editMember(const TeamMemberModel& member) {
     };
     actions.remove = [db, salonId, memberId] { return db->deleteTeamMember(salonId, memberId); };
     const std::function<QWidget*(DialogHandle<>)> body = [member, form, actions](DialogHandle<> handle) {
-        return new MemberDialog(member, form, actions, handle);
+        return new MemberDialog(member, form, actions, async::Clock::instance(), handle);
     };
     async::detach(showDesktopDialog<>(window(), member.name(), body), "Showing a member's dialog");
 }
