@@ -5,6 +5,7 @@
 #include "app/core/models/service_pack.h"
 #include "app/core/providers/appointments_providers.h"
 #include "app/core/providers/salon_providers.h"
+#include "app/core/providers/service_providers.h"
 #include "app/core/services/database_service.h"
 #include "app/core/services/translate.h"
 #include "app/core/utils/currency_helper.h"
@@ -116,7 +117,8 @@ QCoro::Task<bool> showBookingDialog(QWidget* window, state::Container& container
     QList<Map> packs;
     try {
         const QString salonId = salon->id();
-        QCoro::Task<QList<Map>> read = DatabaseService().getServicePacks(salonId);
+        const std::shared_ptr<const DatabaseService> db = container.read(databaseServiceProvider);
+        QCoro::Task<QList<Map>> read = db->getServicePacks(salonId);
         packs = co_await std::move(read);
     } catch (const std::exception& e) {
         qWarning().noquote() << "⚠️ Booking: the salon's packs could not be read:" << e.what();
@@ -202,9 +204,10 @@ QCoro::Task<> BookingDialogBody::loadDay(int load, QDate date) {
     QPointer<BookingDialogBody> self(this);
     const QString salonId = m_form.salon().id();
     const QDateTime day = appointmentDayStart(date);
+    const std::shared_ptr<const DatabaseService> db = m_container.read(databaseServiceProvider);
     QList<AppointmentModel> appointments;
     try {
-        QCoro::Task<QList<AppointmentModel>> read = DatabaseService().getSalonAppointmentsForDate(salonId, day);
+        QCoro::Task<QList<AppointmentModel>> read = db->getSalonAppointmentsForDate(salonId, day);
         appointments = co_await std::move(read);
     } catch (const std::exception& e) {
         // The hours are then marked from what the dialog had; the date stays as it was.
@@ -448,7 +451,8 @@ QCoro::Task<> BookingDialogBody::submit() {
     state::Container* container = &m_container;
     booking::BookingOrder order = m_form.order(m_name->text(), m_whatsapp->text());
     const std::optional<QString> verified = m_form.verifiedNumber();
-    QCoro::Task<BookingSubmissionResult> submission = submitBooking(this, std::move(order), verified);
+    const std::shared_ptr<const DatabaseService> db = m_container.read(databaseServiceProvider);
+    QCoro::Task<BookingSubmissionResult> submission = submitBooking(this, std::move(order), verified, *db);
     const BookingSubmissionResult result = co_await std::move(submission);
 
     if (result.outcome == BookingSubmissionResult::Outcome::booked) {

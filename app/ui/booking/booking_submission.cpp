@@ -22,7 +22,7 @@ QString describe(const std::exception& error) {
 }  // namespace
 
 QCoro::Task<BookingSubmissionResult> submitBooking(QWidget* context, booking::BookingOrder order,
-                                                   std::optional<QString> verified) {
+                                                   std::optional<QString> verified, DatabaseService db) {
     QPointer<QWidget> screen(context);
     BookingSubmissionResult result;
     if (order.phone && order.phone != verified) {
@@ -41,7 +41,7 @@ QCoro::Task<BookingSubmissionResult> submitBooking(QWidget* context, booking::Bo
         result.verifiedNumber = order.phone;
     }
     try {
-        QCoro::Task<QList<AppointmentModel>> write = booking::writeBooking(std::move(order), DatabaseService());
+        QCoro::Task<QList<AppointmentModel>> write = booking::writeBooking(std::move(order), std::move(db));
         co_await std::move(write);
         result.outcome = Outcome::booked;
     } catch (const std::exception& e) {

@@ -25,6 +25,6 @@ struct BookingSubmissionResult {
 
 // Books the order. A number other than verified must first be in international form and proved
 // by the one-time code; the checks tell their refusals in a red message over context's window.
-// The write itself is booking::writeBooking.
+// The write itself is booking::writeBooking through db.
 QCoro::Task<BookingSubmissionResult> submitBooking(QWidget* context, booking::BookingOrder order,
-                                                   std::optional<QString> verified);
+                                                   std::optional<QString> verified, DatabaseService db);

@@ -1,6 +1,7 @@
 // The booking dialog on the signed-in owner's salon: what it offers, how it marks hours and
 // days, and its submission with the WhatsApp check, failures and repeated presses.
 
+#include "app/core/providers/service_providers.h"
 #include "app/ui/appointments/appointments_screen.h"
 #include "app/ui/appointments/whatsapp_otp_dialog.h"
 #include "app/ui/booking/booking_cards.h"
@@ -88,6 +89,7 @@ protected:
         m_failing = std::make_shared<FailingCommits>(db->backend());
         m_failingDb = std::make_unique<firestore::Firestore>(m_failing);
         firestore::Firestore::setInstance(m_failingDb.get());
+        container.invalidate(databaseServiceProvider);  // the dialog's service writes through it
         return *m_failing;
     }
 
