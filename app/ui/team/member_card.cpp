@@ -39,10 +39,11 @@ MemberCard::MemberCard(const TeamMemberModel& member, QWidget* parent)
     texts->addWidget(name);
     texts->addWidget(makeLabel(TeamTexts::roleLabel(member.role()), AppFonts::text(13), AppColors::textSecondary,
                                QStringLiteral("memberRole")));
-    if (!member.assignedServiceNames().isEmpty())
-        texts->addWidget(makeLabel(i18n::tr("team_n_services",
-                                            {{"count", QString::number(member.assignedServiceNames().size())}}),
-                                   AppFonts::text(12), AppColors::brand, QStringLiteral("memberServices")));
+    // A member with no services of their own performs every service.
+    const QString services = member.assignedServiceNames().isEmpty()
+                                 ? i18n::tr("team_all_services")
+                                 : i18n::tr("team_n_services", {{"count", QString::number(member.assignedServiceNames().size())}});
+    texts->addWidget(makeLabel(services, AppFonts::text(12), AppColors::brand, QStringLiteral("memberServices")));
     texts->addStretch(1);
     row->addLayout(texts, 1);
     auto* chevron = new QLabel;

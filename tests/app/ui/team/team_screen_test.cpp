@@ -73,7 +73,8 @@ TEST_F(TeamScreenTest, ShowsTheMembersByNameWithTheirRoleAndServices) {
     ASSERT_NE(screen, nullptr);
     ASSERT_TRUE(waitUntil([&] { return cardTexts("memberName") == QStringList({"Nora", "Sara"}); }));
     EXPECT_EQ(cardTexts("memberRole"), (QStringList{QString::fromUtf8("Employé"), QString::fromUtf8("Gérant")}));
-    EXPECT_EQ(cardTexts("memberServices"), (QStringList{"", "2 service(s)"}));
+    EXPECT_EQ(cardTexts("memberServices"), (QStringList{"Tous les services", "2 service(s)"}))
+        << "a member without services of their own performs every service";
 }
 
 TEST_F(TeamScreenTest, TheOwnerAddsAManagerWithASixDigitPin) {
