@@ -113,6 +113,9 @@ private:
     // of its client. The extra keys are those other programs write, such as an online payment's.
     void writeBooking(const AppointmentModel::Fields& f, const Client& client, const firestore::Map& extra = {});
     firestore::Map pack(const char* name, const char* description, const QStringList& services, double price);
+    // A shop order of a client, delivered for a fee of 30 or picked up.
+    firestore::Map order(const Client& client, const firestore::Array& items, double total, bool delivery,
+                         const char* payment, const QString& status, const QDateTime& createdAt) const;
     // The specialists of a category, preferred first.
     QStringList specialistsOf(const QString& category) const;
     // Everyone who performs the category's services: its specialists, then those who do all.

@@ -86,20 +86,27 @@ void DemoBuilder::addProductsAndOrders() {
         const bool delivery = i % 2 == 0;
         const bool card = i % 5 == 1 || i % 5 == 3;
         const int hoursAgo = i < 8 ? 3 + i * 40 : 14 * 24 + (i - 8) * 64;
-        Map order{{"salonId", salonId()},
-                  {"clientId", client.id},
-                  {"clientName", client.name},
-                  {"clientPhone", client.phone},
-                  {"items", items},
-                  {"totalPrice", total},
-                  {"deliveryFee", delivery ? 30.0 : 0.0},
-                  {"deliveryMethod", delivery ? "delivery" : "pickup"},
-                  {"paymentMethod", card ? "card" : "cod"},
-                  {"status", status},
-                  {"createdAt", demoStamp(m_now.addSecs(-3600 * qint64(hoursAgo)))}};
+        Map order = this->order(client, items, total, delivery, card ? "card" : "cod", status,
+                                m_now.addSecs(-3600 * qint64(hoursAgo)));
         if (delivery) order["clientAddress"] = QStringLiteral("%1 boulevard Zerktouni, Casablanca").arg(12 + i * 5);
         if (card && (status != QLatin1String("pending") || i % 4 == 3)) order["paymentStatus"] = "paid";
         write("orders", "orders/" + m_newId(), order);
     }
 }
+
+Map DemoBuilder::order(const Client& client, const Array& items, double total, bool delivery, const char* payment,
+                       const QString& status, const QDateTime& createdAt) const {
+    return {{"salonId", salonId()},
+            {"clientId", client.id},
+            {"clientName", client.name},
+            {"clientPhone", client.phone},
+            {"items", items},
+            {"totalPrice", total},
+            {"deliveryFee", delivery ? 30.0 : 0.0},
+            {"deliveryMethod", delivery ? "delivery" : "pickup"},
+            {"paymentMethod", payment},
+            {"status", status},
+            {"createdAt", demoStamp(createdAt)}};
+}
+
 }  // namespace admin

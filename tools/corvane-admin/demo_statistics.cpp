@@ -105,18 +105,9 @@ void DemoBuilder::addOrderHistory(std::mt19937& rng) {
                                    {"quantity", quantity}});
         }
         const bool delivery = between(0, 1) == 1;
-        write("orders", "orders/" + m_newId(),
-              {{"salonId", salonId()},
-               {"clientId", client.id},
-               {"clientName", client.name},
-               {"clientPhone", client.phone},
-               {"items", items},
-               {"totalPrice", total},
-               {"deliveryFee", delivery ? 30.0 : 0.0},
-               {"deliveryMethod", delivery ? "delivery" : "pickup"},
-               {"paymentMethod", "cod"},
-               {"status", between(0, 9) == 0 ? "cancelled" : "delivered"},
-               {"createdAt", demoStamp(m_now.addDays(-between(31, 729)).addSecs(-3600 * between(1, 10)))}});
+        const QString status = between(0, 9) == 0 ? QStringLiteral("cancelled") : QStringLiteral("delivered");
+        const QDateTime createdAt = m_now.addDays(-between(31, 729)).addSecs(-3600 * between(1, 10));
+        write("orders", "orders/" + m_newId(), order(client, items, total, delivery, "cod", status, createdAt));
     }
 }
 
