@@ -4,6 +4,7 @@
 #include "app/core/utils/currency_helper.h"
 #include "app/ui/appointments/appointment_status.h"
 #include "app/ui/kit/card_frame.h"
+#include "app/ui/kit/painted_text.h"
 #include "app/ui/kit/record_list_model.h"
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
@@ -57,20 +58,6 @@ QSize paymentBadgeSize(const QString& text) {
     return {textWidth(paymentFont(), text) + 10, lineHeight(paymentFont()) + 2};
 }
 QSize memberChipSize(const QString& text) { return {textWidth(memberFont(), text) + 16, lineHeight(memberFont()) + 4}; }
-
-QString elided(const QFont& font, const QString& text, int width) {
-    return QFontMetrics(font).elidedText(text, Qt::ElideRight, std::max(0, width));
-}
-
-// Draws text in its own reading direction (a Latin name in an Arabic window keeps its ellipsis
-// at its end), placed by `alignment` within rect.
-void drawText(QPainter* p, const QRect& rect, const QString& text, const QFont& font, const QColor& colour,
-              Qt::Alignment alignment) {
-    p->setFont(font);
-    p->setPen(colour);
-    p->setLayoutDirection(Qt::LayoutDirectionAuto);
-    p->drawText(rect, int(alignment | Qt::AlignAbsolute | Qt::AlignVCenter | Qt::TextSingleLine), text);
-}
 
 void drawBadge(QPainter* p, const QRect& rect, const QString& text, const QFont& font, const QColor& foreground,
                const QColor& background, int radius) {

@@ -3,6 +3,7 @@
 #include "app/core/utils/currency_helper.h"
 #include "app/ui/kit/card_frame.h"
 #include "app/ui/kit/material_icon.h"
+#include "app/ui/kit/painted_text.h"
 #include "app/ui/kit/record_list_model.h"
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
@@ -33,18 +34,6 @@ QFont buttonFont() { return AppFonts::text(13, QFont::DemiBold); }
 
 int heightOf(const QFont& font) { return QFontMetrics(font).height(); }
 int widthOf(const QFont& font, const QString& text) { return QFontMetrics(font).horizontalAdvance(text); }
-QString elided(const QFont& font, const QString& text, int width) {
-    return QFontMetrics(font).elidedText(text, Qt::ElideRight, std::max(0, width));
-}
-
-void drawText(QPainter* p, const QRect& rect, const QString& text, const QFont& font, const QColor& colour,
-              Qt::Alignment alignment) {
-    p->setFont(font);
-    p->setPen(colour);
-    p->setLayoutDirection(Qt::LayoutDirectionAuto);
-    p->drawText(rect, int(alignment | Qt::AlignAbsolute | Qt::AlignVCenter | Qt::TextSingleLine), text);
-}
-
 // A card's height for its count of lines, the gap under it included.
 int cardHeight(qsizetype lines) {
     return kPadding + heightOf(clientFont()) + 2 + heightOf(smallFont()) + 10 + int(lines) * kLineHeight + 8 + 1 +

@@ -4,6 +4,7 @@
 #include "app/core/services/translate.h"
 #include "app/core/utils/currency_helper.h"
 #include "app/ui/kit/material_icon.h"
+#include "app/ui/kit/painted_text.h"
 #include "app/ui/kit/record_list_model.h"
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
@@ -38,18 +39,6 @@ QColor stockColour(const ProductModel& product) {
     case StockLevel::ok: return AppColors::success;
     }
     return AppColors::text;
-}
-
-void drawText(QPainter* p, const QRect& rect, const QString& text, const QFont& font, const QColor& colour,
-              Qt::Alignment alignment) {
-    p->setFont(font);
-    p->setPen(colour);
-    p->setLayoutDirection(Qt::LayoutDirectionAuto);
-    p->drawText(rect, int(alignment | Qt::AlignAbsolute | Qt::AlignVCenter | Qt::TextSingleLine), text);
-}
-
-QString elided(const QFont& font, const QString& text, int width) {
-    return QFontMetrics(font).elidedText(text, Qt::ElideRight, std::max(0, width));
 }
 
 }  // namespace

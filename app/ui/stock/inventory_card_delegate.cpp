@@ -5,6 +5,7 @@
 #include "app/core/utils/currency_helper.h"
 #include "app/ui/kit/card_frame.h"
 #include "app/ui/kit/material_icon.h"
+#include "app/ui/kit/painted_text.h"
 #include "app/ui/kit/record_list_model.h"
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
@@ -32,14 +33,6 @@ constexpr QColor kLowGround{0xFE, 0xE2, 0xE2};
 QFont nameFont() { return AppFonts::text(14, QFont::DemiBold); }
 QFont lineFont(bool strong = false) { return AppFonts::text(12, strong ? QFont::DemiBold : QFont::Normal); }
 int lineHeight(const QFont& font) { return QFontMetrics(font).height(); }
-
-void drawText(QPainter* p, const QRect& rect, const QString& text, const QFont& font, const QColor& colour,
-              Qt::Alignment alignment) {
-    p->setFont(font);
-    p->setPen(colour);
-    p->setLayoutDirection(Qt::LayoutDirectionAuto);
-    p->drawText(rect, int(alignment | Qt::AlignAbsolute | Qt::AlignVCenter | Qt::TextSingleLine), text);
-}
 
 void drawGlyph(QPainter* p, const QRect& rect, MaterialIcon icon, const QColor& colour, int size) {
     const QPixmap glyph = materialPixmap(icon, colour, size);
