@@ -5,6 +5,7 @@
 #include "app/core/providers/service_providers.h"
 #include "app/core/services/client_phone_book.h"
 #include "app/core/services/translate.h"
+#include "app/core/services/whatsapp_otp_service.h"
 #include "app/core/utils/currency_helper.h"
 #include "app/ui/appointments/appointment_detail_dialog.h"
 #include "app/ui/appointments/appointment_tile.h"
@@ -14,6 +15,7 @@
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
 #include "app/ui/theme/style_roles.h"
+#include "platform/async/clock.h"
 #include "platform/async/detach.h"
 #include "platform/state/container.h"
 
@@ -179,7 +181,9 @@ void AppointmentsScreen::showFiltered(Change change) {
 }
 
 void AppointmentsScreen::openBooking() {
-    if (m_openBooking) async::detach(m_openBooking(window(), m_container), "booking dialog");
+    if (!m_openBooking) return;
+    const BookingTools tools{async::Clock::instance(), {whatsapp_otp::requestCode, whatsapp_otp::verifyCode}};
+    async::detach(m_openBooking(window(), m_container, tools), "booking dialog");
 }
 
 void AppointmentsScreen::changeEvent(QEvent* event) {

@@ -3,6 +3,7 @@
 #include "app/core/models/appointment_model.h"
 #include "app/core/models/periods.h"
 #include "app/ui/appointments/appointment_list_filter.h"
+#include "app/ui/booking/booking_tools.h"
 #include "app/ui/kit/record_list_model.h"
 #include "platform/state/watcher.h"
 
@@ -26,8 +27,10 @@ class QStackedWidget;
 class AppointmentsScreen : public QWidget {
     Q_OBJECT
 public:
-    // Opens the booking of a new appointment over window; true when something was booked.
-    using BookingOpener = std::function<QCoro::Task<bool>(QWidget* window, state::Container& container)>;
+    // Opens the booking of a new appointment over window with the screen's tools; true when
+    // something was booked.
+    using BookingOpener =
+        std::function<QCoro::Task<bool>(QWidget* window, state::Container& container, BookingTools tools)>;
 
     explicit AppointmentsScreen(state::Container& container, BookingOpener openBooking = {},
                                 QWidget* parent = nullptr);

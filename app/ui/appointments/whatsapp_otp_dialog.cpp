@@ -1,7 +1,6 @@
 #include "app/ui/appointments/whatsapp_otp_dialog.h"
 
 #include "app/core/services/translate.h"
-#include "app/core/services/whatsapp_otp_service.h"
 #include "app/ui/kit/material_icon.h"
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
@@ -58,12 +57,13 @@ QString boxStyle(bool error) {
 }  // namespace
 
 QCoro::Task<std::optional<WhatsappOtpResult>> WhatsappOtpDialog::showForWalkIn(QWidget* context, QString whatsapp,
-                                                                               QString salonId) {
+                                                                               QString salonId, WhatsappOtpCalls calls,
+                                                                               async::Clock& clock) {
     QPointer<QWidget> caller(context);
     std::optional<QString> failure;
     bool verified = false;
     try {
-        QCoro::Task<firestore::Map> request = whatsapp_otp::requestCode(whatsapp, salonId);
+        QCoro::Task<firestore::Map> request = calls.requestCode(whatsapp, salonId);
         const firestore::Map answer = co_await std::move(request);
         verified = noCodeNeeded(answer);
     } catch (const async::CloudError& e) {
@@ -74,24 +74,26 @@ QCoro::Task<std::optional<WhatsappOtpResult>> WhatsappOtpDialog::showForWalkIn(Q
     if (verified) co_return WhatsappOtpResult{};
     if (!caller) co_return std::nullopt;
     if (failure) {
-        showFloatingMessage(caller->window(), *failure, AppColors::danger);
+        showFloatingMessage(caller->window(), clock, *failure, AppColors::danger);
         co_return std::nullopt;
     }
-    std::function<QWidget*(DialogHandle<WhatsappOtpResult>)> build = [whatsapp,
-                                                                      salonId](DialogHandle<WhatsappOtpResult> handle) {
-        return new WhatsappOtpDialog(whatsapp, salonId, handle);
-    };
+    std::function<QWidget*(DialogHandle<WhatsappOtpResult>)> build =
+        [whatsapp, salonId, calls, &clock](DialogHandle<WhatsappOtpResult> handle) {
+            return new WhatsappOtpDialog(whatsapp, salonId, calls, clock, handle);
+        };
     QCoro::Task<std::optional<WhatsappOtpResult>> dialog = openDialog<WhatsappOtpResult>(
         caller->window(), kDialogWidth, build, DialogBarrier{.dismissible = false, .colour = kBarrierColour});
     std::optional<WhatsappOtpResult> result = co_await std::move(dialog);
     co_return result;
 }
 
-WhatsappOtpDialog::WhatsappOtpDialog(QString whatsapp, QString salonId, DialogHandle<WhatsappOtpResult> handle,
-                                     QWidget* parent)
+WhatsappOtpDialog::WhatsappOtpDialog(QString whatsapp, QString salonId, WhatsappOtpCalls calls, async::Clock& clock,
+                                     DialogHandle<WhatsappOtpResult> handle, QWidget* parent)
     : CardFrame(CardStyle{.radius = 16}, parent),
       m_whatsapp(std::move(whatsapp)),
       m_salonId(std::move(salonId)),
+      m_calls(std::move(calls)),
+      m_clock(clock),
       m_handle(std::move(handle)) {
     setObjectName(QStringLiteral("whatsappOtpDialog"));
     auto* column = new QVBoxLayout(this);
@@ -206,15 +208,14 @@ void WhatsappOtpDialog::startCooldown() {
     const int generation = ++m_countdown;
     m_secondsLeft = kResendCooldownSeconds;
     refresh();
-    async::Clock::instance().singleShot(std::chrono::seconds(1), this, [this, generation] { tick(generation); });
+    m_clock.singleShot(std::chrono::seconds(1), this, [this, generation] { tick(generation); });
 }
 
 void WhatsappOtpDialog::tick(int generation) {
     if (generation != m_countdown || !isShown()) return;
     --m_secondsLeft;
     refresh();
-    if (m_secondsLeft > 0)
-        async::Clock::instance().singleShot(std::chrono::seconds(1), this, [this, generation] { tick(generation); });
+    if (m_secondsLeft > 0) m_clock.singleShot(std::chrono::seconds(1), this, [this, generation] { tick(generation); });
 }
 
 void WhatsappOtpDialog::clearBoxes() {
@@ -256,7 +257,7 @@ QCoro::Task<> WhatsappOtpDialog::verify() {
     std::optional<async::CloudError> rejected;
     std::optional<QString> failure;
     try {
-        QCoro::Task<firestore::Map> check = whatsapp_otp::verifyCode(m_whatsapp, digits);
+        QCoro::Task<firestore::Map> check = m_calls.verifyCode(m_whatsapp, digits);
         answer = co_await std::move(check);
     } catch (const async::CloudError& e) {
         rejected = e;
@@ -277,7 +278,7 @@ QCoro::Task<> WhatsappOtpDialog::verify() {
     } else if (rejected) {
         if (++m_failedAttempts >= kMaxFailedAttempts) {
             handle.close();
-            if (window) showFloatingMessage(window, i18n::tr("otp_too_many_attempts"), AppColors::danger);
+            if (window) showFloatingMessage(window, m_clock, i18n::tr("otp_too_many_attempts"), AppColors::danger);
             co_return;
         }
         m_verifying = false;
@@ -305,7 +306,7 @@ QCoro::Task<> WhatsappOtpDialog::sendCode() {
     std::optional<QString> functionFailure;
     bool otherFailure = false;
     try {
-        QCoro::Task<firestore::Map> request = whatsapp_otp::requestCode(m_whatsapp, m_salonId);
+        QCoro::Task<firestore::Map> request = m_calls.requestCode(m_whatsapp, m_salonId);
         answer = co_await std::move(request);
     } catch (const async::CloudError& e) {
         functionFailure = sendFailureText(e);
@@ -316,7 +317,7 @@ QCoro::Task<> WhatsappOtpDialog::sendCode() {
 
     if (functionFailure) {
         handle.close();
-        if (window) showFloatingMessage(window, *functionFailure, AppColors::danger);
+        if (window) showFloatingMessage(window, m_clock, *functionFailure, AppColors::danger);
     } else if (otherFailure) {
         m_sending = false;
         m_errorMessage = i18n::tr("otp_send_failed");

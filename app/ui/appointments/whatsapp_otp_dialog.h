@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ui/appointments/whatsapp_otp_calls.h"
 #include "app/ui/kit/card_frame.h"
 #include "app/ui/kit/desktop_dialog.h"
 
@@ -7,6 +8,9 @@
 #include <optional>
 #include <qcoro/qcorotask.h>
 
+namespace async {
+class Clock;
+}
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -19,7 +23,8 @@ struct WhatsappOtpResult {
 
 // The one-time-code check of a client's WhatsApp number: a code goes to the number over
 // WhatsApp, the client reads it out and the owner types its six digits. The code only ever goes
-// from the boxes to the check function: it is never printed or logged.
+// from the boxes to the check function: it is never printed or logged. The server's calls and the
+// clock of the resend countdown and of the floating messages come from the screen.
 class WhatsappOtpDialog : public CardFrame {
     Q_OBJECT
 public:
@@ -33,10 +38,11 @@ public:
     // that no code is needed), with nothing when the check was cancelled or failed; failures are
     // told in a red floating message.
     static QCoro::Task<std::optional<WhatsappOtpResult>> showForWalkIn(QWidget* context, QString whatsapp,
-                                                                       QString salonId);
+                                                                       QString salonId, WhatsappOtpCalls calls,
+                                                                       async::Clock& clock);
 
-    WhatsappOtpDialog(QString whatsapp, QString salonId, DialogHandle<WhatsappOtpResult> handle,
-                      QWidget* parent = nullptr);
+    WhatsappOtpDialog(QString whatsapp, QString salonId, WhatsappOtpCalls calls, async::Clock& clock,
+                      DialogHandle<WhatsappOtpResult> handle, QWidget* parent = nullptr);
 
     int failedAttempts() const { return m_failedAttempts; }
     int secondsLeft() const { return m_secondsLeft; }
@@ -59,6 +65,8 @@ private:
 
     QString m_whatsapp;
     QString m_salonId;
+    WhatsappOtpCalls m_calls;
+    async::Clock& m_clock;
     DialogHandle<WhatsappOtpResult> m_handle;
 
     std::array<QLineEdit*, kDigits> m_boxes{};

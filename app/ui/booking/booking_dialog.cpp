@@ -96,7 +96,7 @@ QString summaryLine(qsizetype count, int minutes, double price, const QString& c
 
 }  // namespace
 
-QCoro::Task<bool> showBookingDialog(QWidget* window, state::Container& container) {
+QCoro::Task<bool> showBookingDialog(QWidget* window, state::Container& container, BookingTools tools) {
     QPointer<QWidget> host(window);
     if (!host) co_return false;
     const auto salonValue = container.read(ownerSalonProvider);
@@ -106,7 +106,7 @@ QCoro::Task<bool> showBookingDialog(QWidget* window, state::Container& container
         co_return false;
     const std::optional<SalonModel> salon = salonValue.valueOr(std::nullopt);
     if (!salon || booking::bookableServices(*salon).isEmpty()) {
-        showFloatingMessage(host, i18n::tr("appointments_add_services_first"), AppColors::warning);
+        showFloatingMessage(host, tools.clock, i18n::tr("appointments_add_services_first"), AppColors::warning);
         co_return false;
     }
     QList<TeamMemberModel> team;
@@ -127,8 +127,8 @@ QCoro::Task<bool> showBookingDialog(QWidget* window, state::Container& container
     if (!host) co_return false;
 
     const BookingFormState form(*salon, team, packs, deviceNow().date());
-    std::function<QWidget*(DialogHandle<bool>)> body = [&container, form](DialogHandle<bool> handle) {
-        auto* dialog = new BookingDialogBody(form, container, handle);
+    std::function<QWidget*(DialogHandle<bool>)> body = [&container, form, tools](DialogHandle<bool> handle) {
+        auto* dialog = new BookingDialogBody(form, container, tools, handle);
         dialog->loadDayAppointments();
         return dialog;
     };
@@ -138,9 +138,13 @@ QCoro::Task<bool> showBookingDialog(QWidget* window, state::Container& container
     co_return booked.value_or(false);
 }
 
-BookingDialogBody::BookingDialogBody(BookingFormState form, state::Container& container, DialogHandle<bool> handle,
-                                     QWidget* parent)
-    : QWidget(parent), m_form(std::move(form)), m_container(container), m_handle(std::move(handle)) {
+BookingDialogBody::BookingDialogBody(BookingFormState form, state::Container& container, BookingTools tools,
+                                     DialogHandle<bool> handle, QWidget* parent)
+    : QWidget(parent),
+      m_form(std::move(form)),
+      m_container(container),
+      m_tools(std::move(tools)),
+      m_handle(std::move(handle)) {
     setObjectName(QStringLiteral("bookingDialog"));
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(0, 0, 0, 0);
@@ -345,7 +349,7 @@ void BookingDialogBody::addServiceChoices(QVBoxLayout* column) {
 
 void BookingDialogBody::toggleService(const Map& service) {
     if (m_form.toggleService(service) == BookingFormState::Toggle::refused) {
-        showFloatingMessage(window(), i18n::tr("booking_max_services"), AppColors::danger);
+        showFloatingMessage(window(), m_tools.clock, i18n::tr("booking_max_services"), AppColors::danger);
         return;
     }
     redraw();
@@ -452,7 +456,7 @@ QCoro::Task<> BookingDialogBody::submit() {
     booking::BookingOrder order = m_form.order(m_name->text(), m_whatsapp->text());
     const std::optional<QString> verified = m_form.verifiedNumber();
     const std::shared_ptr<const DatabaseService> db = m_container.read(databaseServiceProvider);
-    QCoro::Task<BookingSubmissionResult> submission = submitBooking(this, std::move(order), verified, *db);
+    QCoro::Task<BookingSubmissionResult> submission = submitBooking(this, std::move(order), verified, *db, m_tools);
     const BookingSubmissionResult result = co_await std::move(submission);
 
     if (result.outcome == BookingSubmissionResult::Outcome::booked) {

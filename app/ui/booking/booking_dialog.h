@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ui/booking/booking_form_state.h"
+#include "app/ui/booking/booking_tools.h"
 #include "app/ui/kit/desktop_dialog.h"
 
 #include <QPointer>
@@ -19,7 +20,7 @@ class Container;
 // Opens the booking dialog over window for the signed-in owner's salon and completes when it
 // closes: true when something was booked. Without a bookable service it opens nothing and says
 // so in an orange message; without the salon's packs (their read failed) it opens nothing.
-QCoro::Task<bool> showBookingDialog(QWidget* window, state::Container& container);
+QCoro::Task<bool> showBookingDialog(QWidget* window, state::Container& container, BookingTools tools);
 
 // The dialog's body: the client's name and WhatsApp number, the services or a pack, the day, the
 // hour and minutes, the member of a single service, and "Créer le rendez-vous". Its choices live
@@ -27,8 +28,8 @@ QCoro::Task<bool> showBookingDialog(QWidget* window, state::Container& container
 class BookingDialogBody : public QWidget {
     Q_OBJECT
 public:
-    BookingDialogBody(BookingFormState form, state::Container& container, DialogHandle<bool> handle,
-                      QWidget* parent = nullptr);
+    BookingDialogBody(BookingFormState form, state::Container& container, BookingTools tools,
+                      DialogHandle<bool> handle, QWidget* parent = nullptr);
 
     const BookingFormState& form() const { return m_form; }
     // Reads the appointments of the selected date in the background (the opening read).
@@ -53,6 +54,7 @@ private:
 
     BookingFormState m_form;
     state::Container& m_container;
+    BookingTools m_tools;
     DialogHandle<bool> m_handle;
     bool m_submitting = false;
 

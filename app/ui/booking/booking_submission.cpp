@@ -22,20 +22,23 @@ QString describe(const std::exception& error) {
 }  // namespace
 
 QCoro::Task<BookingSubmissionResult> submitBooking(QWidget* context, booking::BookingOrder order,
-                                                   std::optional<QString> verified, DatabaseService db) {
+                                                   std::optional<QString> verified, DatabaseService db,
+                                                   BookingTools tools) {
     QPointer<QWidget> screen(context);
     BookingSubmissionResult result;
     if (order.phone && order.phone != verified) {
         if (!booking::isWhatsappNumber(*order.phone)) {
-            showFloatingMessage(screen->window(), i18n::tr("appointments_whatsapp_invalid"), AppColors::danger);
+            showFloatingMessage(screen->window(), tools.clock, i18n::tr("appointments_whatsapp_invalid"),
+                                AppColors::danger);
             co_return result;
         }
         QCoro::Task<std::optional<WhatsappOtpResult>> check =
-            WhatsappOtpDialog::showForWalkIn(screen, *order.phone, order.salon.id());
+            WhatsappOtpDialog::showForWalkIn(screen, *order.phone, order.salon.id(), tools.otp, tools.clock);
         const std::optional<WhatsappOtpResult> proved = co_await std::move(check);
         if (!screen) co_return result;
         if (!proved) {
-            showFloatingMessage(screen->window(), i18n::tr("appointments_walkin_otp_required"), AppColors::danger);
+            showFloatingMessage(screen->window(), tools.clock, i18n::tr("appointments_walkin_otp_required"),
+                                AppColors::danger);
             co_return result;
         }
         result.verifiedNumber = order.phone;

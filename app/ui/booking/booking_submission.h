@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ui/booking/booking_order.h"
+#include "app/ui/booking/booking_tools.h"
 
 #include <QString>
 #include <optional>
@@ -24,7 +25,8 @@ struct BookingSubmissionResult {
 };
 
 // Books the order. A number other than verified must first be in international form and proved
-// by the one-time code; the checks tell their refusals in a red message over context's window.
-// The write itself is booking::writeBooking through db.
+// by the one-time code through tools; the checks tell their refusals in a red message over
+// context's window. The write itself is booking::writeBooking through db.
 QCoro::Task<BookingSubmissionResult> submitBooking(QWidget* context, booking::BookingOrder order,
-                                                   std::optional<QString> verified, DatabaseService db);
+                                                   std::optional<QString> verified, DatabaseService db,
+                                                   BookingTools tools);

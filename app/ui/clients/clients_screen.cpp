@@ -362,5 +362,6 @@ QCoro::Task<> ClientsScreen::unblock(BlacklistEntry entry) {
         failure = QString::fromUtf8(e.what());
     }
     if (self && failure)
-        showFloatingMessage(window(), i18n::tr("common_error") + QStringLiteral(" : ") + *failure, AppColors::danger);
+        showFloatingMessage(window(), async::Clock::instance(),
+                            i18n::tr("common_error") + QStringLiteral(" : ") + *failure, AppColors::danger);
 }

@@ -296,7 +296,8 @@ QCoro::Task<> FinancesScreen::confirmDelete(ChargeModel charge) {
     if (!self) co_return;
     m_list->setDeleting(false);
     if (failure) {
-        showFloatingMessage(window(), i18n::tr("common_error") + QStringLiteral(": ") + *failure, AppColors::danger);
+        showFloatingMessage(window(), async::Clock::instance(),
+                            i18n::tr("common_error") + QStringLiteral(": ") + *failure, AppColors::danger);
         co_return;
     }
     async::detach(loadData(salonId), "finances reload");

@@ -67,7 +67,7 @@ void FloatingMessage::paintEvent(QPaintEvent*) {
     p.drawRoundedRect(rect(), 10, 10);
 }
 
-void showFloatingMessage(QWidget* window, const QString& text, const QColor& colour) {
+void showFloatingMessage(QWidget* window, async::Clock& clock, const QString& text, const QColor& colour) {
     if (!window) return;
     QWidget* host = DialogOverlay::hostFor(window);
     if (FloatingMessage* previous = FloatingMessage::current(host)) {
@@ -78,7 +78,7 @@ void showFloatingMessage(QWidget* window, const QString& text, const QColor& col
     message->show();
     message->raise();
     QPointer<FloatingMessage> guard(message);
-    async::Clock::instance().singleShot(FloatingMessage::kDuration, message, [guard] {
+    clock.singleShot(FloatingMessage::kDuration, message, [guard] {
         if (!guard) return;
         guard->hide();
         guard->deleteLater();

@@ -5,6 +5,9 @@
 #include <chrono>
 
 class QLabel;
+namespace async {
+class Clock;
+}
 
 // A short message floating at the bottom of the window for four seconds, white text on the
 // caller's colour (green for success, red for errors; a dark neutral bar by default). A new
@@ -31,5 +34,6 @@ private:
     QColor m_colour;
 };
 
-// Shows text at the bottom of the window holding window; the clock decides when it goes.
-void showFloatingMessage(QWidget* window, const QString& text, const QColor& colour = QColor());
+// Shows text at the bottom of the window holding window; it goes after kDuration of clock, the
+// clock of the screen that shows it.
+void showFloatingMessage(QWidget* window, async::Clock& clock, const QString& text, const QColor& colour = QColor());

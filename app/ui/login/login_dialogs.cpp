@@ -47,7 +47,8 @@ CardFrame* dialogCard(QVBoxLayout*& column) {
 
 // The sending runs on its own: the dialog may be closed meanwhile, and a second press sends a
 // second request, as the dialog keeps no busy state.
-QCoro::Task<> sendReset(QPointer<QWidget> window, DialogHandle<> handle, PasswordResetSender send, QString email) {
+QCoro::Task<> sendReset(QPointer<QWidget> window, DialogHandle<> handle, PasswordResetSender send, QString email,
+                        async::Clock& clock) {
     bool sent = true;
     try {
         QCoro::Task<> sending = send(email);
@@ -57,7 +58,7 @@ QCoro::Task<> sendReset(QPointer<QWidget> window, DialogHandle<> handle, Passwor
     }
     handle.close();
     if (sent && window)
-        showFloatingMessage(window, i18n::tr("login_reset_sent"), AppColors::success);
+        showFloatingMessage(window, clock, i18n::tr("login_reset_sent"), AppColors::success);
 }
 
 // One line of the information dialog: a small green check before the text.
@@ -75,11 +76,12 @@ QWidget* infoBullet(const QString& text) {
 
 }  // namespace
 
-QCoro::Task<> showForgotPasswordDialog(QWidget* window, PasswordResetSender send) {
+QCoro::Task<> showForgotPasswordDialog(QWidget* window, PasswordResetSender send, async::Clock& clock) {
     QPointer<QWidget> host(window);
+    async::Clock* messageClock = &clock;
     // The builder and the dialog's task are named: g++ 12 destroys temporaries of a co_await
     // expression twice.
-    std::function<QWidget*(DialogHandle<>)> build = [host, send](DialogHandle<> handle) {
+    std::function<QWidget*(DialogHandle<>)> build = [host, send, messageClock](DialogHandle<> handle) {
         QVBoxLayout* column = nullptr;
         CardFrame* card = dialogCard(column);
         auto* title =
@@ -101,10 +103,11 @@ QCoro::Task<> showForgotPasswordDialog(QWidget* window, PasswordResetSender send
         buttons->addWidget(submit);
         column->addLayout(buttons);
         QObject::connect(cancel, &QPushButton::clicked, card, [handle] { handle.close(); });
-        QObject::connect(submit, &QPushButton::clicked, card, [host, handle, send, email] {
+        QObject::connect(submit, &QPushButton::clicked, card, [host, handle, send, email, messageClock] {
             const QString address = email->text().trimmed();
             if (address.isEmpty()) return;
-            async::detach(sendReset(host, handle, send, address), QStringLiteral("Sending the password-reset e-mail"));
+            async::detach(sendReset(host, handle, send, address, *messageClock),
+                          QStringLiteral("Sending the password-reset e-mail"));
         });
         return card;
     };

@@ -11,6 +11,7 @@
 #include "app/core/services/translate.h"
 #include "app/ui/kit/directional_label.h"
 #include "app/ui/kit/loading_view.h"
+#include "platform/async/clock.h"
 #include "platform/async/cloud_error.h"
 #include "platform/async/detach.h"
 #include "platform/channel/method_channel.h"
@@ -174,7 +175,8 @@ QWidget* LoginScreen::buildForm() {
     connect(m_forgot, &QPushButton::clicked, this, [this] {
         AuthService* service = &authService();
         PasswordResetSender send = [service](QString email) { return service->sendPasswordResetEmail(email); };
-        async::detach(showForgotPasswordDialog(window(), std::move(send)), QStringLiteral("The password-reset dialog"));
+        async::detach(showForgotPasswordDialog(window(), std::move(send), async::Clock::instance()),
+                      QStringLiteral("The password-reset dialog"));
     });
     connect(m_createAccount, &QPushButton::clicked, this, [this] {
         async::detach(showCreateAccountInfoDialog(window()), QStringLiteral("The account information dialog"));

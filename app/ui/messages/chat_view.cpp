@@ -24,13 +24,14 @@
 #include <QVBoxLayout>
 
 ChatView::ChatView(state::Container& container, ConversationModel conversation, QString userId,
-                   std::shared_ptr<const MessageService> service, QWidget* parent)
+                   std::shared_ptr<const MessageService> service, async::Clock& clock, QWidget* parent)
     : QWidget(parent),
       m_container(container),
       m_watch(container, this),
       m_conversation(std::move(conversation)),
       m_userId(std::move(userId)),
-      m_service(std::move(service)) {
+      m_service(std::move(service)),
+      m_clock(clock) {
     setObjectName(QStringLiteral("chatView"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -183,7 +184,8 @@ QCoro::Task<> ChatView::rejectRequest(MessageModel request) {
     if (!self) co_return;
     setBusy(request.id(), false);
     if (failure) {
-        showFloatingMessage(window(), i18n::tr("messages_refuse_failed", {{QStringLiteral("error"), failure->code()}}),
+        showFloatingMessage(window(), m_clock,
+                            i18n::tr("messages_refuse_failed", {{QStringLiteral("error"), failure->code()}}),
                             AppColors::danger);
         co_return;
     }
@@ -194,7 +196,7 @@ QCoro::Task<> ChatView::approveRequest(MessageModel request) {
     // The service goes to the signed-in owner's salon, and only for a conversation of that salon.
     const std::optional<SalonModel> salon = m_container.read(ownerSalonProvider).valueOr(std::nullopt);
     if (!salon || !MessageService::clientPartOf(m_conversation.id(), salon->id())) {
-        showFloatingMessage(window(), i18n::tr("messages_request_not_yours"), AppColors::danger);
+        showFloatingMessage(window(), m_clock, i18n::tr("messages_request_not_yours"), AppColors::danger);
         co_return;
     }
     QList<TeamMemberModel> members;

@@ -14,6 +14,9 @@
 #include <memory>
 #include <qcoro/qcorotask.h>
 
+namespace async {
+class Clock;
+}
 class ChatListView;
 class ErrorView;
 class QLabel;
@@ -24,12 +27,12 @@ enum class BubbleAction;
 // The chat of one conversation: a header with the client's initial and name, then its messages,
 // newest at the bottom, with older pages read as the owner scrolls up, and the owner's decisions
 // on custom requests. Its pages, flags and decisions live as long as it does: the screen builds
-// a new one for each conversation selected.
+// a new one for each conversation selected. clock times its floating messages.
 class ChatView : public QWidget {
     Q_OBJECT
 public:
     ChatView(state::Container& container, ConversationModel conversation, QString userId,
-             std::shared_ptr<const MessageService> service, QWidget* parent = nullptr);
+             std::shared_ptr<const MessageService> service, async::Clock& clock, QWidget* parent = nullptr);
 
     const QString& conversationId() const { return m_conversation.id(); }
     const ChatPages& pages() const { return m_pages; }
@@ -60,6 +63,7 @@ private:
     ConversationModel m_conversation;
     QString m_userId;
     std::shared_ptr<const MessageService> m_service;
+    async::Clock& m_clock;
     QString m_currency;  // the salon's, for the agreed prices
 
     ChatPages m_pages;

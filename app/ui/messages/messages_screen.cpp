@@ -13,6 +13,7 @@
 #include "app/ui/messages/conversation_row_delegate.h"
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
+#include "platform/async/clock.h"
 #include "platform/async/cloud_error.h"
 #include "platform/async/detach.h"
 #include "platform/state/container.h"
@@ -187,7 +188,8 @@ void MessagesScreen::select(const QModelIndex& index) {
             m_chat->hide();
             m_chat->deleteLater();
         }
-        m_chat = new ChatView(m_container, conversation, m_userId.value_or(QString()), service());
+        m_chat = new ChatView(m_container, conversation, m_userId.value_or(QString()), service(),
+                              async::Clock::instance());
         m_chatSlot->addWidget(m_chat);
     }
     m_chatPages->setCurrentIndex(1);
@@ -214,7 +216,8 @@ QCoro::Task<> MessagesScreen::sendMessage() {
     if (!failure || !self) co_return;
     // The text comes back unless the owner has started another one meanwhile.
     if (m_composer->text().isEmpty()) m_composer->setText(typed);
-    showFloatingMessage(window(), i18n::tr("messages_send_failed", {{QStringLiteral("error"), failure->code()}}),
+    showFloatingMessage(window(), async::Clock::instance(),
+                        i18n::tr("messages_send_failed", {{QStringLiteral("error"), failure->code()}}),
                         AppColors::danger);
 }
 

@@ -52,10 +52,11 @@ QCoro::Task<std::optional<QString>> busyWrite(QPointer<BusyButton> button, Payme
 }  // namespace
 
 CartDepositCard::CartDepositCard(const QString& currencyCode, double threshold, double amount,
-                                 PaymentsLook::SalonWrite write, QWidget* parent)
+                                 PaymentsLook::SalonWrite write, async::Clock& clock, QWidget* parent)
     : CardFrame(CardStyle{.radius = 12, .border = AppColors::border}, parent),
       m_currency(currencyCode),
-      m_write(std::move(write)) {
+      m_write(std::move(write)),
+      m_clock(clock) {
     setObjectName(QStringLiteral("cartDepositCard"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(20, 18, 20, 18);
@@ -102,7 +103,7 @@ QCoro::Task<> CartDepositCard::save() {
     if (m_save->isBusy()) co_return;
     const DepositSave result = CartDepositForm{m_threshold->text(), m_amount->text()}.save();
     if (const auto* refusal = std::get_if<DepositRefusal>(&result)) {
-        showFloatingMessage(window(),
+        showFloatingMessage(window(), m_clock,
                             *refusal == DepositRefusal::amountOverThreshold
                                 ? i18n::tr("stripe_connect.cart_deposit.amount_over_threshold")
                                 : i18n::tr("stripe_connect.cart_deposit.invalid"),
@@ -113,12 +114,16 @@ QCoro::Task<> CartDepositCard::save() {
     QCoro::Task<std::optional<QString>> saving = busyWrite(m_save, m_write, std::get<firestore::Map>(result));
     const std::optional<QString> failure = co_await std::move(saving);
     if (!self) co_return;
-    if (failure) showFloatingMessage(window(), i18n::tr("stripe_connect.error_detail", {{"message", *failure}}), AppColors::danger);
-    else showFloatingMessage(window(), i18n::tr("stripe_connect.cart_deposit.saved"));
+    if (failure)
+        showFloatingMessage(window(), m_clock, i18n::tr("stripe_connect.error_detail", {{"message", *failure}}),
+                            AppColors::danger);
+    else showFloatingMessage(window(), m_clock, i18n::tr("stripe_connect.cart_deposit.saved"));
 }
 
-NoShowDepositCard::NoShowDepositCard(double rate, PaymentsLook::SalonWrite write, QWidget* parent)
-    : CardFrame(CardStyle{.radius = 12, .border = AppColors::border}, parent), m_write(std::move(write)) {
+NoShowDepositCard::NoShowDepositCard(double rate, PaymentsLook::SalonWrite write, async::Clock& clock, QWidget* parent)
+    : CardFrame(CardStyle{.radius = 12, .border = AppColors::border}, parent),
+      m_write(std::move(write)),
+      m_clock(clock) {
     setObjectName(QStringLiteral("noShowDepositCard"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(20, 18, 20, 18);
@@ -185,13 +190,14 @@ QCoro::Task<> NoShowDepositCard::save() {
     // The field is read even while hidden; switched off, the rate written is 0 whatever it holds.
     const DepositSave result = NoShowDepositForm{m_enabled->isChecked(), m_rate->text()}.save();
     if (std::holds_alternative<DepositRefusal>(result)) {
-        showFloatingMessage(window(), i18n::tr("no_show_deposit.invalid_rate"));
+        showFloatingMessage(window(), m_clock, i18n::tr("no_show_deposit.invalid_rate"));
         co_return;
     }
     QPointer<NoShowDepositCard> self(this);
     QCoro::Task<std::optional<QString>> saving = busyWrite(m_save, m_write, std::get<firestore::Map>(result));
     const std::optional<QString> failure = co_await std::move(saving);
     if (!self) co_return;
-    if (failure) showFloatingMessage(window(), i18n::tr("common_error_short") + QStringLiteral(": ") + *failure);
-    else showFloatingMessage(window(), i18n::tr("common_saved"), AppColors::success);
+    if (failure)
+        showFloatingMessage(window(), m_clock, i18n::tr("common_error_short") + QStringLiteral(": ") + *failure);
+    else showFloatingMessage(window(), m_clock, i18n::tr("common_saved"), AppColors::success);
 }

@@ -2,6 +2,9 @@
 
 #include "app/ui/payments/payments_look.h"
 
+namespace async {
+class Clock;
+}
 class BusyButton;
 class QLabel;
 class QLineEdit;
@@ -9,12 +12,13 @@ class ToggleSwitch;
 
 // The cart deposit: a fixed amount asked once a booking's total reaches a threshold. The fields
 // take the stored values when the card is made and keep what is typed afterwards; saving writes
-// only the card's two keys, and its button is disabled while the write runs.
+// only the card's two keys, and its button is disabled while the write runs. clock times its
+// floating messages.
 class CartDepositCard : public CardFrame {
     Q_OBJECT
 public:
     CartDepositCard(const QString& currencyCode, double threshold, double amount, PaymentsLook::SalonWrite write,
-                    QWidget* parent = nullptr);
+                    async::Clock& clock, QWidget* parent = nullptr);
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -25,6 +29,7 @@ private:
 
     QString m_currency;
     PaymentsLook::SalonWrite m_write;
+    async::Clock& m_clock;
     QLabel* m_title;
     QLabel* m_subtitle;
     QLabel* m_thresholdLabel;
@@ -35,11 +40,12 @@ private:
 };
 
 // The deposit asked of clients who often cancel: a switch and a percentage. Turning the switch
-// writes nothing; saving writes only the card's key, and its button is disabled meanwhile.
+// writes nothing; saving writes only the card's key, and its button is disabled meanwhile. clock
+// times its floating messages.
 class NoShowDepositCard : public CardFrame {
     Q_OBJECT
 public:
-    NoShowDepositCard(double rate, PaymentsLook::SalonWrite write, QWidget* parent = nullptr);
+    NoShowDepositCard(double rate, PaymentsLook::SalonWrite write, async::Clock& clock, QWidget* parent = nullptr);
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -49,6 +55,7 @@ private:
     QCoro::Task<> save();
 
     PaymentsLook::SalonWrite m_write;
+    async::Clock& m_clock;
     QLabel* m_title;
     QLabel* m_subtitle;
     QLabel* m_rateLabel;

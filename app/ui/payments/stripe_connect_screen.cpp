@@ -20,6 +20,7 @@
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
 #include "app/ui/theme/style_roles.h"
+#include "platform/async/clock.h"
 #include "platform/async/cloud_error.h"
 #include "platform/async/detach.h"
 #include "platform/state/container.h"
@@ -265,8 +266,10 @@ void StripeConnectScreen::placeDepositCards(const ConnectAccount& account) {
     const PaymentsLook::SalonWrite write = [db, salonId](firestore::Map keys) {
         return db->updateSalon(salonId, std::move(keys));
     };
-    m_cartDeposit = new CartDepositCard(m_salon->currency(), account.cartDepositThreshold, account.cartDepositAmount, write);
-    m_noShowDeposit = new NoShowDepositCard(account.noShowDepositRate, write);
+    async::Clock& clock = async::Clock::instance();
+    m_cartDeposit =
+        new CartDepositCard(m_salon->currency(), account.cartDepositThreshold, account.cartDepositAmount, write, clock);
+    m_noShowDeposit = new NoShowDepositCard(account.noShowDepositRate, write, clock);
     m_depositsColumn->addWidget(m_cartDeposit);
     m_depositsColumn->addWidget(m_noShowDeposit);
     m_depositsSalonId = salonId;
@@ -295,7 +298,7 @@ QCoro::Task<> StripeConnectScreen::refresh() {
     if (!self) co_return;
     setBusy(false);
     // The new state arrives through the salon document, not through this answer.
-    showFloatingMessage(window(), failure.value_or(i18n::tr("stripe_connect.refreshed")));
+    showFloatingMessage(window(), async::Clock::instance(), failure.value_or(i18n::tr("stripe_connect.refreshed")));
 }
 
 QCoro::Task<> StripeConnectScreen::onboard() {
@@ -318,12 +321,13 @@ QCoro::Task<> StripeConnectScreen::onboard() {
     }
     if (!self) co_return;
     setBusy(false);
-    if (message) showFloatingMessage(window(), *message, colour);
+    if (message) showFloatingMessage(window(), async::Clock::instance(), *message, colour);
 }
 
 void StripeConnectScreen::contactSupport() {
     const std::optional<QUrl> link = supportChatUrl(i18n::tr("stripe_connect.support_message"));
-    if (!link || !openUrl(*link)) showFloatingMessage(window(), i18n::tr("stripe_connect.whatsapp_failed"));
+    if (!link || !openUrl(*link))
+        showFloatingMessage(window(), async::Clock::instance(), i18n::tr("stripe_connect.whatsapp_failed"));
 }
 
 void StripeConnectScreen::setBusy(bool busy) {

@@ -320,7 +320,8 @@ void PromotionsScreen::openLoyaltyDialog() {
         QCoro::Task<std::optional<bool>> showing = showDesktopDialog<bool>(window, title, body, kLoyaltyDialogWidth);
         const std::optional<bool> saved = co_await std::move(showing);
         if (saved == true && window)
-            showFloatingMessage(window, i18n::tr("promo_loyalty_config_saved"), AppColors::success);
+            showFloatingMessage(window, async::Clock::instance(), i18n::tr("promo_loyalty_config_saved"),
+                                AppColors::success);
     };
     async::detach(run(window, i18n::tr("promo_loyalty_dialog_title"), body), "Showing the loyalty settings");
 }
@@ -478,5 +479,6 @@ QCoro::Task<> PromotionsScreen::switchReviewReward(bool on) {
 }
 
 void PromotionsScreen::showFailure(const char* key, const std::exception& error) {
-    showFloatingMessage(window(), i18n::tr(key, {{"code", async::asCloudError(error).code()}}), AppColors::danger);
+    showFloatingMessage(window(), async::Clock::instance(),
+                        i18n::tr(key, {{"code", async::asCloudError(error).code()}}), AppColors::danger);
 }

@@ -372,7 +372,7 @@ QCoro::Task<> SalonScreen::runFileChange(std::function<QCoro::Task<>()> change,
     }
     if (!self) co_return;
     setFilesBusy(false);
-    if (failure) showFloatingMessage(window(), *failure, AppColors::danger);
+    if (failure) showFloatingMessage(window(), async::Clock::instance(), *failure, AppColors::danger);
 }
 
 QCoro::Task<> SalonScreen::uploadPickedImage(Upload upload) {

@@ -293,6 +293,7 @@ void ServicesPacksScreen::setWriting(bool writing) {
 }
 
 void ServicesPacksScreen::showFailure(const std::exception& error) {
-    showFloatingMessage(window(), i18n::tr("common_save_failed", {{"code", async::asCloudError(error).code()}}),
+    showFloatingMessage(window(), async::Clock::instance(),
+                        i18n::tr("common_save_failed", {{"code", async::asCloudError(error).code()}}),
                         AppColors::danger);
 }

@@ -15,6 +15,7 @@
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
 #include "app/ui/theme/style_roles.h"
+#include "platform/async/clock.h"
 #include "platform/async/detach.h"
 #include "platform/state/container.h"
 
@@ -222,8 +223,9 @@ QCoro::Task<> SettingsScreen::resetPassword() {
         failure = errorText(e);
     }
     if (!self) co_return;
-    if (failure) showFloatingMessage(window(), *failure, AppColors::danger);
-    else showFloatingMessage(window(), i18n::tr("settings_reset_sent", {{"email", email}}), AppColors::success);
+    if (failure) showFloatingMessage(window(), async::Clock::instance(), *failure, AppColors::danger);
+    else showFloatingMessage(window(), async::Clock::instance(), i18n::tr("settings_reset_sent", {{"email", email}}),
+                             AppColors::success);
 }
 
 QCoro::Task<> SettingsScreen::deleteAccount() {
@@ -262,7 +264,7 @@ QCoro::Task<> SettingsScreen::deleteAccount() {
     }
     if (!self) co_return;
     setDeleting(false);
-    showFloatingMessage(window(), *failure, AppColors::danger);
+    showFloatingMessage(window(), async::Clock::instance(), *failure, AppColors::danger);
 }
 
 void SettingsScreen::setDeleting(bool deleting) {

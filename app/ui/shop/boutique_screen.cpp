@@ -18,6 +18,7 @@
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
 #include "app/ui/theme/style_roles.h"
+#include "platform/async/clock.h"
 #include "platform/async/cloud_error.h"
 #include "platform/async/detach.h"
 #include "platform/state/container.h"
@@ -196,12 +197,13 @@ void BoutiqueScreen::showReturnDialog(const OrderModel& order) {
         co_await std::move(returning);
     };
     const std::function<QWidget*(DialogHandle<>)> card = [order, confirm](DialogHandle<> handle) {
-        return new ReturnOrderDialog(order, confirm, handle);
+        return new ReturnOrderDialog(order, confirm, async::Clock::instance(), handle);
     };
     async::detach(openDialog<std::monostate>(window(), ReturnOrderDialog::kWidth, card), "Showing the return dialog");
 }
 
 void BoutiqueScreen::showFailure(const std::exception& error) {
-    showFloatingMessage(window(), i18n::tr("common_save_failed", {{"code", async::asCloudError(error).code()}}),
+    showFloatingMessage(window(), async::Clock::instance(),
+                        i18n::tr("common_save_failed", {{"code", async::asCloudError(error).code()}}),
                         AppColors::danger);
 }

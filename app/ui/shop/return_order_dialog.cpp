@@ -38,8 +38,13 @@ protected:
 
 }  // namespace
 
-ReturnOrderDialog::ReturnOrderDialog(const OrderModel& order, Confirm confirm, DialogHandle<> handle, QWidget* parent)
-    : CardFrame(CardStyle{.radius = 16}, parent), m_selection(order), m_confirm(std::move(confirm)), m_handle(handle) {
+ReturnOrderDialog::ReturnOrderDialog(const OrderModel& order, Confirm confirm, async::Clock& clock,
+                                     DialogHandle<> handle, QWidget* parent)
+    : CardFrame(CardStyle{.radius = 16}, parent),
+      m_selection(order),
+      m_confirm(std::move(confirm)),
+      m_clock(clock),
+      m_handle(handle) {
     setObjectName(QStringLiteral("returnOrderDialog"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 22, 24, 18);
@@ -138,5 +143,5 @@ QCoro::Task<> ReturnOrderDialog::runConfirm() {
     const std::optional<QString> failure = co_await std::move(closing);
     if (!failure || !self) co_return;
     setSaving(false);
-    showFloatingMessage(window(), *failure, AppColors::danger);
+    showFloatingMessage(window(), m_clock, *failure, AppColors::danger);
 }

@@ -19,6 +19,7 @@
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
 #include "app/ui/theme/style_roles.h"
+#include "platform/async/clock.h"
 #include "platform/async/cloud_error.h"
 #include "platform/async/detach.h"
 #include "platform/state/container.h"
@@ -164,7 +165,8 @@ QCoro::Task<> InventoryScreen::stepQuantity(InventoryModel item, int step) {
         co_await std::move(stepping);
     } catch (const std::exception& e) {
         if (self)
-            showFloatingMessage(window(), i18n::tr("common_save_failed", {{"code", async::asCloudError(e).code()}}),
+            showFloatingMessage(window(), async::Clock::instance(),
+                                i18n::tr("common_save_failed", {{"code", async::asCloudError(e).code()}}),
                                 AppColors::danger);
     }
 }

@@ -271,5 +271,5 @@ QCoro::Task<> TeamScreen::movePriority(QString serviceName, QString memberName, 
     if (!self) co_return;
     m_moving = false;
     m_priority->setEnabled(true);
-    if (failure) showFloatingMessage(window(), *failure, AppColors::danger);
+    if (failure) showFloatingMessage(window(), async::Clock::instance(), *failure, AppColors::danger);
 }

@@ -164,7 +164,7 @@ TEST_F(AppointmentsScreenTest, AClickOnARowOpensItsDetail) {
 TEST_F(AppointmentsScreenTest, TheNewAppointmentButtonOpensTheBookingWithoutWaitingForIt) {
     QList<QWidget*> openedOver;
     auto* s = new AppointmentsScreen(
-        container, [&](QWidget* window, state::Container&) -> QCoro::Task<bool> {
+        container, [&](QWidget* window, state::Container&, BookingTools) -> QCoro::Task<bool> {
             openedOver << window;
             co_return false;
         },

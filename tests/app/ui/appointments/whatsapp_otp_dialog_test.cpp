@@ -1,3 +1,4 @@
+#include "app/core/services/whatsapp_otp_service.h"
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/kit/floating_message.h"
 #include "app/ui/appointments/whatsapp_otp_dialog.h"
@@ -90,9 +91,12 @@ protected:
         co_return next.map;
     }
 
+    // The server's code check as the screen hands it over.
+    static WhatsappOtpCalls serverCalls() { return {whatsapp_otp::requestCode, whatsapp_otp::verifyCode}; }
     // Starts the walk-in check and serves the loop until its first request was answered.
     QCoro::Task<std::optional<WhatsappOtpResult>> start(QWidget* context = nullptr) {
-        auto task = WhatsappOtpDialog::showForWalkIn(context ? context : central(), kNumber, kSalon);
+        auto task =
+            WhatsappOtpDialog::showForWalkIn(context ? context : central(), kNumber, kSalon, serverCalls(), clock);
         drainEvents(6);
         return task;
     }
@@ -132,8 +136,11 @@ protected:
 
     static void capture(QtMsgType, const QMessageLogContext&, const QString& text) { logged << text; }
 
+    // The application's clock (the functions' time-outs) is not the one handed to the dialog: its
+    // countdown and messages follow only the latter.
+    async::FakeClock applicationClock;
+    async::ScopedClock useApplicationClock{applicationClock};
     async::FakeClock clock;
-    async::ScopedClock useClock{clock};
     TestFunctionsBackend backend;
     functions::Functions client{backend};
     std::deque<Answer> requests;
@@ -196,7 +203,7 @@ TEST_F(WhatsappOtpDialogTest, AFailedFirstRequestShowsARedMessageAndNoDialog) {
 TEST_F(WhatsappOtpDialogTest, ACallerGoneBeforeTheAnswerGetsNothingAndNoDialog) {
     auto* screen = new QWidget(central());
     requests.push_back(Answer{{}, std::nullopt, /*held=*/true});
-    auto task = WhatsappOtpDialog::showForWalkIn(screen, kNumber, kSalon);
+    auto task = WhatsappOtpDialog::showForWalkIn(screen, kNumber, kSalon, serverCalls(), clock);
     drainEvents();
     ASSERT_TRUE(gate.holding());
     delete screen;

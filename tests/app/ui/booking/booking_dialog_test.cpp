@@ -2,6 +2,7 @@
 // days, and its submission with the WhatsApp check, failures and repeated presses.
 
 #include "app/core/providers/service_providers.h"
+#include "app/core/services/whatsapp_otp_service.h"
 #include "app/ui/appointments/appointments_screen.h"
 #include "app/ui/appointments/whatsapp_otp_dialog.h"
 #include "app/ui/booking/booking_cards.h"
@@ -99,6 +100,8 @@ protected:
         co_return requestAnswer;
     }
     static QCoro::Task<Map> okAnswer() { co_return Map{{"ok", true}}; }
+    // What the appointments screen hands over: the world's clock and the server's code check.
+    BookingTools tools() { return {clock, {whatsapp_otp::requestCode, whatsapp_otp::verifyCode}}; }
 
     void openSalonWithTeam() {
         openSalon(salonKeys());
@@ -109,7 +112,7 @@ protected:
         dataWhen(ownerTeamProvider, [](const auto& team) { return team.size() == 3; });
     }
     QCoro::Task<bool> open() {
-        QCoro::Task<bool> task = showBookingDialog(&window, container);
+        QCoro::Task<bool> task = showBookingDialog(&window, container, tools());
         waitUntil([&] { return body() != nullptr; });
         return task;
     }
@@ -245,7 +248,7 @@ TEST_F(BookingDialogTest, WithoutABookableServiceAnOrangeMessageOpensNothing) {
     reserved.emplace_back(serviceMap("Privé", "Coiffure", 30, 500, {{"visibleTo", Array{}}}));
     keys["services"] = reserved;
     openSalon(keys);
-    EXPECT_FALSE(runTask(showBookingDialog(&window, container)));
+    EXPECT_FALSE(runTask(showBookingDialog(&window, container, tools())));
     EXPECT_EQ(body(), nullptr);
     ASSERT_NE(floating(), nullptr);
     EXPECT_EQ(floating()->text(), "Ajoutez d'abord des services dans la section Salon.");

@@ -11,14 +11,14 @@ namespace {
 
 void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
+// The clock is handed to each message: none is installed for the application.
 class FloatingMessageTest : public WindowFixture {
 protected:
     async::FakeClock clock;
-    async::ScopedClock useClock{clock};
 };
 
 TEST_F(FloatingMessageTest, ShowsAtTheBottomForFourSecondsOfTheClock) {
-    showFloatingMessage(window.get(), QStringLiteral("Réglages enregistrés"), AppColors::success);
+    showFloatingMessage(window.get(), clock, QStringLiteral("Réglages enregistrés"), AppColors::success);
     FloatingMessage* message = FloatingMessage::current(window.get());
     ASSERT_NE(message, nullptr);
     EXPECT_EQ(message->text(), QStringLiteral("Réglages enregistrés"));
@@ -39,9 +39,9 @@ TEST_F(FloatingMessageTest, ShowsAtTheBottomForFourSecondsOfTheClock) {
 }
 
 TEST_F(FloatingMessageTest, ANewMessageReplacesTheShownOneAndKeepsItsOwnFourSeconds) {
-    showFloatingMessage(window.get(), QStringLiteral("Erreur: réseau"), AppColors::danger);
+    showFloatingMessage(window.get(), clock, QStringLiteral("Erreur: réseau"), AppColors::danger);
     clock.advance(3000ms);
-    showFloatingMessage(window.get(), QStringLiteral("Statut actualisé."));
+    showFloatingMessage(window.get(), clock, QStringLiteral("Statut actualisé."));
     flushDeletes();
     EXPECT_EQ(central()->findChildren<FloatingMessage*>().size(), 1);
     FloatingMessage* second = FloatingMessage::current(window.get());
@@ -55,7 +55,7 @@ TEST_F(FloatingMessageTest, ANewMessageReplacesTheShownOneAndKeepsItsOwnFourSeco
 }
 
 TEST_F(FloatingMessageTest, LetsClicksThroughAndStaysInsideANarrowWindow) {
-    showFloatingMessage(window.get(), QString(300, QLatin1Char('x')) + QStringLiteral(" fin"));
+    showFloatingMessage(window.get(), clock, QString(300, QLatin1Char('x')) + QStringLiteral(" fin"));
     window->resize(1024, 700);
     drainEvents();
     FloatingMessage* message = FloatingMessage::current(window.get());
