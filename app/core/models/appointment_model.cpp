@@ -24,9 +24,13 @@ AppointmentModel::AppointmentModel(Fields fields) {
 }
 
 AppointmentModel AppointmentModel::fromFirestore(const QString& id, const Map& data) {
+    return AppointmentModel(readFields(id, data));
+}
+
+AppointmentModel::Fields AppointmentModel::readFields(const QString& id, const Map& data) {
     static const QString upcoming(AppointmentStatus::upcoming);
     const FieldReader r(data, QStringLiteral("AppointmentModel"));
-    return AppointmentModel(Fields{
+    return Fields{
         .id = id,
         .clientId = r.text(QStringLiteral("clientId")),
         .salonId = r.text(QStringLiteral("salonId")),
@@ -53,7 +57,7 @@ AppointmentModel AppointmentModel::fromFirestore(const QString& id, const Map& d
         .paymentAmount = r.optionalNumber(QStringLiteral("paymentAmount")),
         .paymentCurrency = r.optionalText(QStringLiteral("paymentCurrency")),
         .paymentChargedKind = r.optionalText(QStringLiteral("paymentChargedKind")),
-    });
+    };
 }
 
 AppointmentModel AppointmentModel::fromFirestore(const firestore::DocumentSnapshot& doc) {

@@ -72,6 +72,9 @@ public:
     static AppointmentModel fromFirestore(const QString& id, const firestore::Map& data);
     // A document that does not exist has no data and fails too.
     static AppointmentModel fromFirestore(const firestore::DocumentSnapshot& doc);
+    // The fields alone, failing as fromFirestore() does: a list completes them (its contact
+    // joined in) before it makes the record, instead of copying a record made without them.
+    static Fields readFields(const QString& id, const firestore::Map& data);
 
     // A copy with the contact details that are given with a value; the others stay.
     AppointmentModel copyWith(const std::optional<QString>& clientName = std::nullopt,

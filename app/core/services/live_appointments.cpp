@@ -2,6 +2,8 @@
 
 #include "app/core/models/field_reader.h"
 
+#include <QHash>
+
 namespace {
 
 struct Contact {
@@ -36,55 +38,72 @@ Contact contactIn(const firestore::DocumentSnapshot& doc) {
             reader.optionalText(QStringLiteral("managementToken"))};
 }
 
+// The details given with a value replace the appointment's; the others stay.
+void join(AppointmentModel::Fields& a, const Contact& c, bool withToken) {
+    if (c.name) a.clientName = c.name;
+    if (c.phone) a.clientPhone = c.phone;
+    if (withToken && c.token) a.managementToken = c.token;
+}
+
 }  // namespace
 
-LiveAppointments::LiveAppointments(firestore::Firestore& db)
-    : m_db(db),
-      m_live(RowOrder<AppointmentModel>::reversedQuery(), [this](const firestore::DocumentSnapshot& doc) {
-          AppointmentModel a = AppointmentModel::fromFirestore(doc);
-          if (auto known = withKnownContact(a)) return *known;
-          m_waiting.insert(a.id(), a);
-          return a;
-      }) {}
+LiveAppointments::LiveAppointments(firestore::Firestore& db) : m_db(db), m_live(RowOrder<AppointmentModel>::reversedQuery()) {}
 
 void LiveAppointments::forgetContacts() {
     contactsByAppointment().clear();
     contactsByClient().clear();
 }
 
-std::optional<AppointmentModel> LiveAppointments::withKnownContact(const AppointmentModel& a) const {
-    if (a.clientName() || a.clientPhone()) return a;
-    if (const auto own = contactsByAppointment().constFind(a.id()); own != contactsByAppointment().constEnd()) {
-        return a.copyWith(own->name, own->phone, own->token);
+bool LiveAppointments::joinKnownContact(AppointmentModel::Fields& a) {
+    if (a.clientName || a.clientPhone) return true;
+    if (const auto own = contactsByAppointment().constFind(a.id); own != contactsByAppointment().constEnd()) {
+        join(a, *own, true);
+        return true;
     }
-    if (isUserId(a.clientId())) {
+    if (isUserId(a.clientId)) {
         // The appointment's own management token is not read for it.
-        const auto client = contactsByClient().constFind(a.clientId());
-        if (client != contactsByClient().constEnd()) return a.copyWith(client->name, client->phone);
+        const auto client = contactsByClient().constFind(a.clientId);
+        if (client != contactsByClient().constEnd()) {
+            join(a, *client, false);
+            return true;
+        }
     }
-    return std::nullopt;
+    return false;
 }
 
 QCoro::Task<LiveList<AppointmentModel>> LiveAppointments::next(firestore::QuerySnapshot snapshot) {
-    m_waiting.clear();
-    m_waiting.reserve(qsizetype(snapshot.docChanges().size()));
-    m_live.apply(snapshot);
-    if (!m_waiting.isEmpty()) {
-        QCoro::Task<> reading = readContacts(std::exchange(m_waiting, {}));
+    // The new versions in the order of the changes, which is the order the list reads them in.
+    const auto changes = snapshot.docChanges();
+    std::vector<Reading> readings;
+    std::vector<size_t> waiting;
+    readings.reserve(changes.size());
+    for (const firestore::DocumentChange& c : changes) {
+        if (c.type() == firestore::ChangeType::Removed) continue;
+        try {
+            AppointmentModel::Fields a = AppointmentModel::readFields(c.doc().id(), c.doc().data());
+            if (!joinKnownContact(a)) waiting.push_back(readings.size());
+            readings.emplace_back(std::move(a));
+        } catch (const std::exception& e) {
+            readings.emplace_back(async::asCloudError(e));
+        }
+    }
+    if (!waiting.empty()) {
+        QCoro::Task<> reading = readContacts(readings, waiting);
         co_await reading;
     }
+    size_t at = 0;
+    m_live.apply(snapshot, [&](const firestore::DocumentSnapshot&) {
+        Reading& r = readings[at++];
+        if (const auto* error = std::get_if<async::CloudError>(&r)) throw *error;
+        return AppointmentModel(std::move(std::get<AppointmentModel::Fields>(r)));
+    });
     co_return m_live.take();
 }
 
-QCoro::Task<> LiveAppointments::readContacts(QHash<QString, AppointmentModel> waiting) {
-    std::vector<AppointmentModel> appointments;
+QCoro::Task<> LiveAppointments::readContacts(std::vector<Reading>& readings, const std::vector<size_t>& waiting) {
     std::vector<firestore::DocumentReference> refs;
-    appointments.reserve(size_t(waiting.size()));
-    refs.reserve(size_t(waiting.size()));
-    for (const AppointmentModel& a : std::as_const(waiting)) {
-        appointments.push_back(a);
-        refs.push_back(contactOf(m_db, a.id()));
-    }
+    refs.reserve(waiting.size());
+    for (size_t at : waiting) refs.push_back(contactOf(m_db, std::get<AppointmentModel::Fields>(readings[at]).id));
     std::vector<std::optional<firestore::DocumentSnapshot>> read(refs.size());
     bool together = true;
     try {
@@ -102,20 +121,17 @@ QCoro::Task<> LiveAppointments::readContacts(QHash<QString, AppointmentModel> wa
         } catch (const std::exception&) {
         }
     }
-    QHash<QString, AppointmentModel> joined;
-    joined.reserve(qsizetype(refs.size()));
     contactsByAppointment().reserve(contactsByAppointment().size() + qsizetype(refs.size()));
     for (size_t i = 0; i < refs.size(); ++i) {
         if (!read[i] || !read[i]->exists()) continue;
-        const AppointmentModel& a = appointments[i];
+        AppointmentModel::Fields& a = std::get<AppointmentModel::Fields>(readings[waiting[i]]);
         try {
             const Contact contact = contactIn(*read[i]);
-            contactsByAppointment().insert(a.id(), contact);
-            if (isUserId(a.clientId())) contactsByClient().insert(a.clientId(), {contact.name, contact.phone, std::nullopt});
-            joined.insert(a.id(), a.copyWith(contact.name, contact.phone, contact.token));
+            contactsByAppointment().insert(a.id, contact);
+            if (isUserId(a.clientId)) contactsByClient().insert(a.clientId, {contact.name, contact.phone, std::nullopt});
+            join(a, contact, true);
         } catch (const std::exception&) {
             // A value of the wrong type: the appointment stays without details.
         }
     }
-    m_live.replace(joined);
 }

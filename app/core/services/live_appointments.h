@@ -4,8 +4,9 @@
 #include "app/core/services/record_lists.h"
 #include "platform/firestore/firestore.h"
 
-#include <QHash>
 #include <qcoro/qcorotask.h>
+#include <variant>
+#include <vector>
 
 // The appointments of one live query for one subscriber, latest first, each with its client's
 // contact details. An appointment's private contact is read once, when the appointment first
@@ -28,11 +29,15 @@ public:
     static void forgetContacts();
 
 private:
-    // The appointment with the details known without a read, or nothing when its contact is needed.
-    std::optional<AppointmentModel> withKnownContact(const AppointmentModel& a) const;
-    QCoro::Task<> readContacts(QHash<QString, AppointmentModel> waiting);
+    // An added or modified appointment of a result: its fields, completed with its contact before
+    // its record is made, or why they cannot be read.
+    using Reading = std::variant<AppointmentModel::Fields, async::CloudError>;
+
+    // Joins the details known without a read; false when the appointment's contact is needed.
+    static bool joinKnownContact(AppointmentModel::Fields& a);
+    // Reads the contacts of the appointments at the places waiting of readings and joins them.
+    QCoro::Task<> readContacts(std::vector<Reading>& readings, const std::vector<size_t>& waiting);
 
     firestore::Firestore& m_db;
     LiveRecords<AppointmentModel> m_live;
-    QHash<QString, AppointmentModel> m_waiting;  // by id: the appointments of the result that need their contact
 };

@@ -81,7 +81,9 @@ public:
     })
         : m_order(std::move(order)), m_read(std::move(read)) {}
 
-    void apply(const firestore::QuerySnapshot& snapshot) {
+    void apply(const firestore::QuerySnapshot& snapshot) { apply(snapshot, m_read); }
+    // The same, each added or modified document read by read, called in the order of the changes.
+    void apply(const firestore::QuerySnapshot& snapshot, const Read& read) {
         m_changes.clear();
         for (const firestore::DocumentChange& c : snapshot.docChanges()) {
             switch (c.type()) {
@@ -90,23 +92,9 @@ public:
                     m_changes.append({ListChangeKind::Remove, removed->first, -1, removed->second});
                 }
                 break;
-            case firestore::ChangeType::Added: insert(c.doc(), c.newIndex(), std::nullopt); break;
-            case firestore::ChangeType::Modified: insert(c.doc(), c.newIndex(), remove(c.doc().id(), c.oldIndex())); break;
+            case firestore::ChangeType::Added: insert(c.doc(), c.newIndex(), std::nullopt, read); break;
+            case firestore::ChangeType::Modified: insert(c.doc(), c.newIndex(), remove(c.doc().id(), c.oldIndex()), read); break;
             }
-        }
-    }
-
-    // Gives the records read since in place of the rows with their ids (details joined in after
-    // the result was applied). Their place in the order must not change.
-    void replace(const QHash<QString, Record>& byId) {
-        if (byId.isEmpty()) return;
-        for (QList<Record>* list : {&m_inQueryOrder, &m_rows}) {
-            for (Record& r : *list) {
-                if (const auto it = byId.constFind(r.id()); it != byId.constEnd()) r = *it;
-            }
-        }
-        for (ListChange<Record>& c : m_changes) {
-            if (const auto it = byId.constFind(c.record.id()); it != byId.constEnd() && c.kind != ListChangeKind::Remove) c.record = *it;
         }
     }
 
@@ -150,10 +138,11 @@ private:
     }
 
     // Puts the document's new record in; from: the row it left, for a modified document.
-    void insert(const firestore::DocumentSnapshot& doc, qsizetype queryIndex, std::optional<std::pair<qsizetype, Record>> from) {
+    void insert(const firestore::DocumentSnapshot& doc, qsizetype queryIndex, std::optional<std::pair<qsizetype, Record>> from,
+                const Read& read) {
         Record record;
         try {
-            record = m_read(doc);
+            record = read(doc);
         } catch (const std::exception& e) {
             m_unreadable.insert(doc.id(), async::asCloudError(e));
         }
