@@ -1,6 +1,5 @@
 #include "app/ui/booking/booking_dialog.h"
 
-#include "app/core/models/field_reader.h"
 #include "app/core/models/service_entry.h"
 #include "app/core/models/service_pack.h"
 #include "app/core/providers/appointments_providers.h"
@@ -21,6 +20,7 @@
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
 #include "app/ui/theme/style_roles.h"
+#include "platform/async/clock.h"
 #include "platform/async/detach.h"
 #include "platform/state/container.h"
 
@@ -126,7 +126,7 @@ QCoro::Task<bool> showBookingDialog(QWidget* window, state::Container& container
     }
     if (!host) co_return false;
 
-    const BookingFormState form(*salon, team, packs, deviceNow().date());
+    const BookingFormState form(*salon, team, packs, tools.clock.now().toLocalTime().date());
     std::function<QWidget*(DialogHandle<bool>)> body = [&container, form, tools](DialogHandle<bool> handle) {
         auto* dialog = new BookingDialogBody(form, container, tools, handle);
         dialog->loadDayAppointments();
@@ -433,7 +433,7 @@ void BookingDialogBody::addMemberField(QVBoxLayout* column) {
 
 QCoro::Task<> BookingDialogBody::pickDate() {
     QPointer<BookingDialogBody> self(this);
-    const QDate today = deviceNow().date();
+    const QDate today = m_tools.clock.now().toLocalTime().date();
     std::function<bool(const QDate&)> open = [form = m_form](const QDate& date) { return form.isDayOpen(date); };
     QCoro::Task<std::optional<QDate>> pick = pickBookingDate(window(), m_form.pickerStart(), today.addDays(-kPickerDaysBack),
                                                              today.addDays(kPickerDaysAhead), open);
@@ -454,6 +454,7 @@ QCoro::Task<> BookingDialogBody::submit() {
     const DialogHandle<bool> handle = m_handle;
     state::Container* container = &m_container;
     booking::BookingOrder order = m_form.order(m_name->text(), m_whatsapp->text());
+    order.createdAt = m_tools.clock.now().toLocalTime();
     const std::optional<QString> verified = m_form.verifiedNumber();
     const std::shared_ptr<const DatabaseService> db = m_container.read(databaseServiceProvider);
     QCoro::Task<BookingSubmissionResult> submission = submitBooking(this, std::move(order), verified, *db, m_tools);

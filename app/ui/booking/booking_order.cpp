@@ -28,7 +28,7 @@ AppointmentModel bookingAppointment(const BookingOrder& order, const QString& id
     f.price = storedPrice(service);
     f.dateTime = RecordTime(start);
     f.status = QString(AppointmentStatus::upcoming);
-    f.createdAt = RecordTime(deviceNow());
+    f.createdAt = RecordTime(order.createdAt);
     f.durationMinutes = durationMinutes;
     f.clientName = order.clientName;
     f.clientPhone = order.phone;

@@ -28,9 +28,10 @@ struct BookingOrder {
     QDateTime start;                    // the salon's wall clock, as stored
     QString clientName;
     std::optional<QString> phone;       // a verified number, or none
+    QDateTime createdAt;                // when it was booked, on the device's clock
 };
 
-// A new appointment of the order for one service, built now (its `createdAt`).
+// A new appointment of the order for one service, created at the order's `createdAt`.
 AppointmentModel bookingAppointment(const BookingOrder& order, const QString& id, const firestore::Map& service,
                                     const QDateTime& start, int durationMinutes,
                                     const std::optional<TeamMemberModel>& member);

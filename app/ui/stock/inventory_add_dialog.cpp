@@ -1,6 +1,5 @@
 #include "app/ui/stock/inventory_add_dialog.h"
 
-#include "app/core/models/field_reader.h"
 #include "app/core/services/translate.h"
 #include "app/core/utils/currency_helper.h"
 #include "app/ui/kit/dialog_write.h"
@@ -8,6 +7,7 @@
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
 #include "app/ui/theme/style_roles.h"
+#include "platform/async/clock.h"
 #include "platform/async/detach.h"
 
 #include <QHBoxLayout>
@@ -36,9 +36,9 @@ QWidget* field(const QString& caption, const QString& objectName, QString& targe
 
 }  // namespace
 
-InventoryAddDialog::InventoryAddDialog(QString salonId, QString currency, Add add, DialogHandle<> handle,
-                                       QWidget* parent)
-    : QWidget(parent), m_salonId(std::move(salonId)), m_add(std::move(add)), m_handle(handle) {
+InventoryAddDialog::InventoryAddDialog(QString salonId, QString currency, Add add, async::Clock& clock,
+                                       DialogHandle<> handle, QWidget* parent)
+    : QWidget(parent), m_salonId(std::move(salonId)), m_add(std::move(add)), m_clock(clock), m_handle(handle) {
     setObjectName(QStringLiteral("inventoryAddDialog"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -73,7 +73,7 @@ void InventoryAddDialog::showError(const QString& message) {
 }
 
 QCoro::Task<> InventoryAddDialog::runAdd() {
-    const InventoryItemForm::Outcome outcome = m_form.save(m_salonId, deviceNow());
+    const InventoryItemForm::Outcome outcome = m_form.save(m_salonId, m_clock.now().toLocalTime());
     showError(outcome.message);
     if (!outcome.item) co_return;
     m_addButton->setEnabled(false);

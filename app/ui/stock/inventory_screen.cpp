@@ -151,8 +151,9 @@ void InventoryScreen::showAddItem() {
     };
     const QString salonId = m_salon->id();
     const QString currency = m_salon->currency();
-    const std::function<QWidget*(DialogHandle<>)> body = [salonId, currency, add](DialogHandle<> handle) {
-        return new InventoryAddDialog(salonId, currency, add, handle);
+    async::Clock& clock = async::Clock::instance();
+    const std::function<QWidget*(DialogHandle<>)> body = [salonId, currency, add, &clock](DialogHandle<> handle) {
+        return new InventoryAddDialog(salonId, currency, add, clock, handle);
     };
     async::detach(showDesktopDialog<>(window(), i18n::tr("inventory_add_product"), body), "Showing the stock dialog");
 }

@@ -44,6 +44,7 @@ protected:
         o.pack = std::move(chosenPack);
         o.start = wallClock(2026, 3, 6, 10);
         o.clientName = QStringLiteral("Leila");
+        o.createdAt = clock.now().toLocalTime();
         return o;
     }
     QList<AppointmentModel> write(booking::BookingOrder o) {
