@@ -15,7 +15,7 @@
 #include "app/ui/kit/directional_label.h"
 #include "app/ui/kit/error_view.h"
 #include "app/ui/kit/floating_message.h"
-#include "app/ui/kit/loading_view.h"
+#include "app/ui/kit/load_pages.h"
 #include "app/ui/kit/material_icon.h"
 #include "app/ui/kit/url_opener.h"
 #include "app/ui/theme/app_colors.h"
@@ -36,7 +36,7 @@
 
 namespace {
 
-enum Page { loadingPage, errorPage, bodyPage };
+enum Page { bodyPage = LoadPages::firstOwnPage };
 enum ContentPage { tablePage, emptyPage, blacklistPage };
 
 struct PeriodChoice {
@@ -87,12 +87,9 @@ ClientsScreen::ClientsScreen(state::Container& container, QWidget* parent)
     setObjectName(QStringLiteral("clientsScreen"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    m_pages = new QStackedWidget;
+    m_pages = new LoadPages;
     outer->addWidget(m_pages);
-    m_pages->insertWidget(loadingPage, new LoadingView);
-    m_error = new ErrorView(QString());
-    m_error->setObjectName(QStringLiteral("clientsError"));
-    m_pages->insertWidget(errorPage, m_error);
+    m_pages->errorView()->setObjectName(QStringLiteral("clientsError"));
     auto* body = new QWidget;
     body->setObjectName(QStringLiteral("clientsBody"));
     buildBody(body);
@@ -229,13 +226,13 @@ void ClientsScreen::buildBody(QWidget* body) {
 
 void ClientsScreen::showSummaries(const state::AsyncValue<QList<ClientSummaryModel>>& summaries) {
     if (summaries.hasError()) {
-        m_error->setMessage(errorText(*summaries.error()));
-        m_pages->setCurrentIndex(errorPage);
+        m_pages->errorView()->setMessage(errorText(*summaries.error()));
+        m_pages->setCurrentIndex(LoadPages::errorPage);
         return;
     }
     // Only the first load has nothing to show; a reload keeps the table until the new list is in.
     if (!summaries.hasValue()) {
-        m_pages->setCurrentIndex(loadingPage);
+        m_pages->showLoading();
         return;
     }
     m_pages->setCurrentIndex(bodyPage);

@@ -16,7 +16,7 @@ class BlacklistView;
 class Chip;
 class ClientTable;
 class ClientTableModel;
-class ErrorView;
+class LoadPages;
 class QLabel;
 class QLineEdit;
 class QStackedWidget;
@@ -72,8 +72,7 @@ private:
     ClientRows m_rows;
     std::shared_ptr<const QList<ClientSummaryModel>> m_shownSummaries;
 
-    QStackedWidget* m_pages;
-    ErrorView* m_error;
+    LoadPages* m_pages;
     QLabel* m_title;
     QLabel* m_count;
     QWidget* m_periodChips;

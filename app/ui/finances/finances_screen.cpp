@@ -208,7 +208,7 @@ QCoro::Task<> FinancesScreen::loadData(QString salonId) {
     if (!self || serial != m_loadSerial) co_return;
     m_loading = false;
     if (failure) {
-        m_error->setMessage(ErrorView::compose(i18n::tr("common_error"), *failure));
+        m_error->setMessage(ErrorView::failure(*failure));
         m_pages->setCurrentIndex(errorPage);
         co_return;
     }

@@ -1,5 +1,6 @@
 #include "app/ui/kit/error_view.h"
 
+#include "app/core/services/translate.h"
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
 
@@ -28,6 +29,8 @@ ErrorView::ErrorView(const QString& heading, const QString& detail, QWidget* par
 QString ErrorView::compose(const QString& heading, const QString& detail) {
     return detail.isEmpty() ? heading : heading + QStringLiteral(": ") + detail;
 }
+
+QString ErrorView::failure(const QString& detail) { return compose(i18n::tr("common_error"), detail); }
 
 void ErrorView::setMessage(const QString& message) { m_label->setText(message); }
 

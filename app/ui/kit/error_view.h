@@ -14,6 +14,8 @@ public:
 
     // "heading: detail", or the heading alone when there is no detail.
     static QString compose(const QString& heading, const QString& detail);
+    // The common error word and detail: "Erreur: detail".
+    static QString failure(const QString& detail);
     void setMessage(const QString& message);
     QString message() const;
 

@@ -104,7 +104,7 @@ void ChatView::showCurrency() {
 void ChatView::showLivePage(const state::AsyncValue<QList<MessageModel>>& page) {
     if (page.hasError()) {
         const async::CloudError& error = *page.error();
-        m_error->setMessage(ErrorView::compose(i18n::tr("common_error"), QString::fromUtf8(error.what())));
+        m_error->setMessage(ErrorView::failure(QString::fromUtf8(error.what())));
         m_body->setCurrentWidget(m_error);
         return;
     }

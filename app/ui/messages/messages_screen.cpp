@@ -163,7 +163,7 @@ void MessagesScreen::showUser(const std::optional<QString>& userId) {
 void MessagesScreen::showConversations() {
     const state::AsyncValue<QList<ConversationModel>> value = m_container.read(ownerConversationsProvider);
     if (value.hasError()) {
-        m_listError->setMessage(ErrorView::compose(i18n::tr("common_error"), QString::fromUtf8(value.error()->what())));
+        m_listError->setMessage(ErrorView::failure(QString::fromUtf8(value.error()->what())));
         m_listPages->setCurrentWidget(m_listError);
         return;
     }

@@ -8,9 +8,9 @@
 #include "app/core/services/translate.h"
 #include "app/core/utils/whatsapp_link.h"
 #include "app/ui/kit/directional_label.h"
-#include "app/ui/kit/error_view.h"
 #include "app/ui/kit/floating_message.h"
-#include "app/ui/kit/loading_view.h"
+#include "app/ui/kit/error_view.h"
+#include "app/ui/kit/load_pages.h"
 #include "app/ui/kit/material_icon.h"
 #include "app/ui/kit/url_opener.h"
 #include "app/ui/payments/connect_status_card.h"
@@ -38,7 +38,7 @@
 
 namespace {
 
-enum Page { loadingIndex = 0, errorIndex = 1, locationIndex = 2, accountIndex = 3 };
+enum Page { locationIndex = LoadPages::firstOwnPage, accountIndex };
 constexpr int kContentWidth = 720;
 
 // The introduction's card, on the brand's green gradient.
@@ -71,12 +71,9 @@ StripeConnectScreen::StripeConnectScreen(state::Container& container, QWidget* p
     setObjectName(QStringLiteral("stripeConnectScreen"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    m_pages = new QStackedWidget;
+    m_pages = new LoadPages;
     outer->addWidget(m_pages);
-    m_pages->addWidget(new LoadingView);
-    m_error = new ErrorView(QString());
-    m_error->setObjectName(QStringLiteral("paymentsError"));
-    m_pages->addWidget(m_error);
+    m_pages->errorView()->setObjectName(QStringLiteral("paymentsError"));
     m_locationPage = new QWidget;
     auto* locationLayout = new QVBoxLayout(m_locationPage);
     locationLayout->setContentsMargins(0, 0, 0, 0);
@@ -189,9 +186,9 @@ void StripeConnectScreen::retranslate() {
     m_supportTitle->setText(i18n::tr("stripe_connect.support_title"));
     m_supportBody->setText(i18n::tr("stripe_connect.support_body"));
     m_supportButton->setText(i18n::tr("stripe_connect.support_cta"));
-    if (m_pages->currentIndex() == errorIndex) {
+    if (m_pages->showsFailure()) {
         const auto salon = m_container.read(ownerSalonProvider);
-        if (salon.hasError()) m_error->setMessage(ErrorView::compose(i18n::tr("common_error"), salon.error()->message()));
+        if (salon.hasError()) m_pages->showFailure(salon.error()->message());
     }
 }
 
@@ -202,14 +199,13 @@ void StripeConnectScreen::changeEvent(QEvent* event) {
 
 void StripeConnectScreen::showSalon(const state::AsyncValue<std::optional<SalonModel>>& salon) {
     if (salon.hasError() && !salon.hasValue()) {
-        m_error->setMessage(ErrorView::compose(i18n::tr("common_error"), salon.error()->message()));
-        m_pages->setCurrentIndex(errorIndex);
+        m_pages->showFailure(salon.error()->message());
         return;
     }
     const std::optional<SalonModel> value = salon.valueOr(std::nullopt);
     if (!value) {
         m_salon.reset();
-        m_pages->setCurrentIndex(loadingIndex);
+        m_pages->showLoading();
         return;
     }
     m_salon = value;

@@ -10,12 +10,11 @@
 
 class CartDepositCard;
 class ConnectStatusCard;
-class ErrorView;
+class LoadPages;
 class LocationGate;
 class NoShowDepositCard;
 class QLabel;
 class QPushButton;
-class QStackedWidget;
 class QVBoxLayout;
 
 // Section 14 of the shell, card payments: the salon's payment account as the server side records
@@ -52,8 +51,7 @@ private:
     std::optional<SalonModel> m_salon;
     bool m_busy = false;
 
-    QStackedWidget* m_pages;
-    ErrorView* m_error;
+    LoadPages* m_pages;
     QWidget* m_locationPage;
     LocationGate* m_gate = nullptr;
     QString m_gateSalonId;

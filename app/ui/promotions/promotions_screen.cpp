@@ -208,7 +208,7 @@ void PromotionsScreen::showPromotions(const state::AsyncValue<QList<PromotionMod
     m_loading->setVisible(loading);
     m_error->setVisible(failed);
     m_data->setVisible(!failed && !loading);
-    if (failed) m_error->setMessage(ErrorView::compose(i18n::tr("common_error"), promotions.error()->message()));
+    if (failed) m_error->setMessage(ErrorView::failure(promotions.error()->message()));
     m_promotions = promotions.valueOr({});
     showList();
 }

@@ -11,10 +11,9 @@
 #include "app/ui/kit/confirm_dialog.h"
 #include "app/ui/kit/desktop_dialog.h"
 #include "app/ui/kit/directional_label.h"
-#include "app/ui/kit/error_view.h"
 #include "app/ui/kit/floating_message.h"
 #include "app/ui/kit/image_file_dialog.h"
-#include "app/ui/kit/loading_view.h"
+#include "app/ui/kit/load_pages.h"
 #include "app/ui/kit/material_icon.h"
 #include "app/ui/kit/remote_image.h"
 #include "app/ui/salon/hours_dialog.h"
@@ -45,7 +44,7 @@
 
 namespace {
 
-enum Page { loadingPage = 0, errorPage = 1, emptyPage = 2, contentPage = 3 };
+enum Page { emptyPage = LoadPages::firstOwnPage, contentPage };
 
 QLabel* iconLabel(MaterialIcon icon, const QColor& colour, int size) {
     auto* label = new QLabel;
@@ -136,11 +135,8 @@ SalonScreen::SalonScreen(state::Container& container, QWidget* parent)
     setObjectName(QStringLiteral("salonScreen"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    m_pages = new QStackedWidget;
+    m_pages = new LoadPages;
     outer->addWidget(m_pages);
-    m_pages->addWidget(new LoadingView);
-    m_error = new ErrorView(QString());
-    m_pages->addWidget(m_error);
     m_empty = new QWidget;
     m_pages->addWidget(m_empty);
     m_scroll = CatalogueLook::scrollArea(Qt::Vertical);
@@ -156,12 +152,11 @@ void SalonScreen::changeEvent(QEvent* event) {
 
 void SalonScreen::showSalon(const state::AsyncValue<std::optional<SalonModel>>& salon) {
     if (salon.isLoading() && !salon.hasValue()) {
-        m_pages->setCurrentIndex(loadingPage);
+        m_pages->showLoading();
         return;
     }
     if (salon.hasError() && !salon.hasValue()) {
-        m_error->setMessage(ErrorView::compose(i18n::tr("common_error"), salon.error()->message()));
-        m_pages->setCurrentIndex(errorPage);
+        m_pages->showFailure(salon.error()->message());
         return;
     }
     const std::optional<SalonModel> value = salon.valueOr(std::nullopt);

@@ -10,9 +10,8 @@
 #include <qcoro/qcorotask.h>
 
 class DatabaseService;
-class ErrorView;
+class LoadPages;
 class QScrollArea;
-class QStackedWidget;
 
 // Section 3 of the shell, the salon's page: its information and logo, its weekly opening hours,
 // its images and the way to card payments. The page is drawn again from each live value of the
@@ -53,8 +52,7 @@ private:
     std::optional<SalonModel> m_salon;
     bool m_filesBusy = false;
 
-    QStackedWidget* m_pages;
-    ErrorView* m_error;
+    LoadPages* m_pages;
     QWidget* m_empty;
     QScrollArea* m_scroll;
 };

@@ -11,7 +11,7 @@
 #include "app/ui/kit/directional_label.h"
 #include "app/ui/kit/error_view.h"
 #include "app/ui/kit/floating_message.h"
-#include "app/ui/kit/loading_view.h"
+#include "app/ui/kit/load_pages.h"
 #include "app/ui/kit/material_icon.h"
 #include "app/ui/services/pack_dialog.h"
 #include "app/ui/services/packs_tab.h"
@@ -39,7 +39,7 @@ using firestore::Map;
 
 namespace {
 
-enum Page { loadingPage = 0, errorPage = 1, contentPage = 2 };
+enum Page { contentPage = LoadPages::firstOwnPage };
 
 }  // namespace
 
@@ -48,11 +48,8 @@ ServicesPacksScreen::ServicesPacksScreen(state::Container& container, QWidget* p
     setObjectName(QStringLiteral("servicesPacksScreen"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    m_pages = new QStackedWidget;
+    m_pages = new LoadPages;
     outer->addWidget(m_pages);
-    m_pages->addWidget(new LoadingView);
-    m_error = new ErrorView(QString());
-    m_pages->addWidget(m_error);
 
     m_content = new QWidget;
     m_content->setObjectName(QStringLiteral("servicesPacksContent"));
@@ -137,18 +134,17 @@ void ServicesPacksScreen::showSalon(const state::AsyncValue<std::optional<SalonM
         showData();
     } else if (salon.hasError() && !salon.hasValue()) {
         // A salon that could not be read before any value: say why instead of waiting forever.
-        m_error->setMessage(ErrorView::compose(i18n::tr("common_error"), salon.error()->message()));
-        m_pages->setCurrentIndex(errorPage);
+        m_pages->showFailure(salon.error()->message());
     } else {
         m_salon.reset();
-        m_pages->setCurrentIndex(loadingPage);
+        m_pages->showLoading();
     }
 }
 
 void ServicesPacksScreen::showTeam(const state::AsyncValue<QList<TeamMemberModel>>& team) {
     m_team = team.valueOr({});
     if (team.hasError() && !team.hasValue())
-        m_teamError = ErrorView::compose(i18n::tr("common_error"), team.error()->message());
+        m_teamError = ErrorView::failure(team.error()->message());
     else m_teamError.reset();
     showData();
 }

@@ -8,7 +8,7 @@
 #include <optional>
 #include <qcoro/qcorotask.h>
 
-class ErrorView;
+class LoadPages;
 class PacksTab;
 class PriorityTab;
 class QLabel;
@@ -58,8 +58,7 @@ private:
     QList<TeamMemberModel> m_team;
     std::optional<QString> m_teamError;
 
-    QStackedWidget* m_pages = nullptr;
-    ErrorView* m_error = nullptr;
+    LoadPages* m_pages = nullptr;
     QWidget* m_content = nullptr;
     QLabel* m_title = nullptr;
     QPushButton* m_add = nullptr;

@@ -1,8 +1,7 @@
 #include "app/ui/shop/orders_tab.h"
 
 #include "app/core/services/translate.h"
-#include "app/ui/kit/error_view.h"
-#include "app/ui/kit/loading_view.h"
+#include "app/ui/kit/load_pages.h"
 #include "app/ui/kit/material_icon.h"
 #include "app/ui/services/catalogue_look.h"
 #include "app/ui/shop/order_card_delegate.h"
@@ -20,7 +19,7 @@
 
 namespace {
 
-enum Page { loadingPage = 0, errorPage = 1, emptyPage = 2, listPage = 3 };
+enum Page { emptyPage = LoadPages::firstOwnPage, listPage };
 
 constexpr std::array<const char*, kOrdersPeriods.size()> kPeriodLabels{
     i18n::key("boutique_filter_2weeks"), i18n::key("boutique_filter_month"), i18n::key("boutique_filter_3months"),
@@ -54,10 +53,7 @@ OrdersTab::OrdersTab(QWidget* parent) : QWidget(parent) {
     filters->addStretch(1);
     column->addLayout(filters);
 
-    m_pages = new QStackedWidget;
-    m_pages->addWidget(new LoadingView);
-    m_error = new ErrorView(QString());
-    m_pages->addWidget(m_error);
+    m_pages = new LoadPages;
     QWidget* empty = CatalogueLook::emptyState(MaterialIcon::receiptLong, QString(), QStringLiteral("noOrders"));
     m_empty = empty->findChild<QLabel*>(QStringLiteral("emptyText"));
     m_pages->addWidget(empty);
@@ -80,14 +76,13 @@ OrdersTab::OrdersTab(QWidget* parent) : QWidget(parent) {
 
 void OrdersTab::showOrders(const state::AsyncValue<QList<OrderModel>>& orders) {
     if (orders.hasError() && !orders.hasValue()) {
-        m_error->setMessage(ErrorView::compose(i18n::tr("common_error"), orders.error()->message()));
-        m_pages->setCurrentIndex(errorPage);
+        m_pages->showFailure(orders.error()->message());
         m_orders.reset();
         return;
     }
     // A new period's query shows its loading state until its orders come.
     if (!orders.hasValue() || orders.isLoading()) {
-        m_pages->setCurrentIndex(loadingPage);
+        m_pages->showLoading();
         m_orders.reset();
         return;
     }

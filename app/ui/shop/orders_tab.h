@@ -9,13 +9,12 @@
 #include <QWidget>
 #include <optional>
 
-class ErrorView;
+class LoadPages;
 class OrderCardDelegate;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListView;
-class QStackedWidget;
 
 // The shop's second tab: the orders of the period in force, newest first, with a search on the
 // client, the phone and the products, and the status moves on each card. The period shown is the
@@ -47,8 +46,7 @@ private:
     std::optional<QList<OrderModel>> m_orders;  // none while loading or failed
     QLineEdit* m_search;
     QComboBox* m_period;
-    QStackedWidget* m_pages;
-    ErrorView* m_error;
+    LoadPages* m_pages;
     QLabel* m_empty;
     QListView* m_list;
     OrderCardDelegate* m_cards;

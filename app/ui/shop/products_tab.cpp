@@ -3,8 +3,7 @@
 #include "app/core/services/translate.h"
 #include "app/ui/kit/card_frame.h"
 #include "app/ui/kit/directional_label.h"
-#include "app/ui/kit/error_view.h"
-#include "app/ui/kit/loading_view.h"
+#include "app/ui/kit/load_pages.h"
 #include "app/ui/services/catalogue_look.h"
 #include "app/ui/shop/product_row_delegate.h"
 #include "app/ui/theme/app_colors.h"
@@ -19,7 +18,7 @@
 
 namespace {
 
-enum Page { loadingPage = 0, errorPage = 1, emptyPage = 2, tablePage = 3 };
+enum Page { emptyPage = LoadPages::firstOwnPage, tablePage };
 
 constexpr std::array<const char*, ProductRowDelegate::columnCount> kTitles{
     i18n::key("boutique_product"), i18n::key("common_category"), i18n::key("common_price"),
@@ -74,11 +73,8 @@ ProductsTab::ProductsTab(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("productsTab"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    m_pages = new QStackedWidget;
+    m_pages = new LoadPages;
     column->addWidget(m_pages);
-    m_pages->addWidget(new LoadingView);
-    m_error = new ErrorView(QString());
-    m_pages->addWidget(m_error);
     QWidget* empty = CatalogueLook::emptyState(MaterialIcon::storefront, QString(), QStringLiteral("noProducts"));
     m_empty = empty->findChild<QLabel*>(QStringLiteral("emptyText"));
     m_pages->addWidget(empty);
@@ -116,12 +112,11 @@ ProductsTab::ProductsTab(QWidget* parent) : QWidget(parent) {
 
 void ProductsTab::showProducts(const state::AsyncValue<QList<ProductModel>>& products) {
     if (products.hasError() && !products.hasValue()) {
-        m_error->setMessage(ErrorView::compose(i18n::tr("common_error"), products.error()->message()));
-        m_pages->setCurrentIndex(errorPage);
+        m_pages->showFailure(products.error()->message());
         return;
     }
     if (!products.hasValue()) {
-        m_pages->setCurrentIndex(loadingPage);
+        m_pages->showLoading();
         return;
     }
     m_model.setRecords(products.value());

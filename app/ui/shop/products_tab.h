@@ -6,11 +6,10 @@
 
 #include <QWidget>
 
-class ErrorView;
+class LoadPages;
 class ProductRowDelegate;
 class QLabel;
 class QListView;
-class QStackedWidget;
 
 // The shop's first tab: the salon's products as a table, newest first, with their category,
 // price, stock level and status, and an edit and a delete button on each row. It shows what its
@@ -33,8 +32,7 @@ signals:
     void deleteRequested(const ProductModel& product);
 
 private:
-    QStackedWidget* m_pages;
-    ErrorView* m_error;
+    LoadPages* m_pages;
     QLabel* m_empty;
     QWidget* m_header;
     QListView* m_table;

@@ -118,7 +118,7 @@ void InventoryScreen::showSalon(const state::AsyncValue<std::optional<SalonModel
 
 void InventoryScreen::showItems(const state::AsyncValue<QList<InventoryModel>>& items) {
     if (items.hasError() && !items.hasValue()) {
-        m_error->setMessage(ErrorView::compose(i18n::tr("common_error"), items.error()->message()));
+        m_error->setMessage(ErrorView::failure(items.error()->message()));
         showPage(errorPage);
         return;
     }

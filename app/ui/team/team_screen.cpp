@@ -8,9 +8,8 @@
 #include "app/ui/kit/chip.h"
 #include "app/ui/kit/desktop_dialog.h"
 #include "app/ui/kit/directional_label.h"
-#include "app/ui/kit/error_view.h"
 #include "app/ui/kit/floating_message.h"
-#include "app/ui/kit/loading_view.h"
+#include "app/ui/kit/load_pages.h"
 #include "app/ui/kit/material_icon.h"
 #include "app/ui/services/catalogue_look.h"
 #include "app/ui/services/priority_tab.h"
@@ -37,8 +36,8 @@
 
 namespace {
 
-enum MembersPage { membersLoading = 0, membersError = 1, membersEmpty = 2, membersGrid = 3 };
-enum ServicesPage { servicesLoading = 0, servicesError = 1, servicesList = 2 };
+enum MembersPage { membersEmpty = LoadPages::firstOwnPage, membersGrid };
+enum ServicesPage { servicesList = LoadPages::firstOwnPage };
 constexpr int kColumns = 3;
 
 }  // namespace
@@ -80,10 +79,7 @@ TeamScreen::TeamScreen(state::Container& container, QWidget* parent)
     m_body = new QStackedWidget;
     column->addWidget(m_body, 1);
 
-    m_members = new QStackedWidget;
-    m_members->addWidget(new LoadingView);
-    m_membersError = new ErrorView(QString());
-    m_members->addWidget(m_membersError);
+    m_members = new LoadPages;
     auto* empty = new QWidget;
     auto* emptyColumn = new QVBoxLayout(empty);
     emptyColumn->addStretch(1);
@@ -110,10 +106,7 @@ TeamScreen::TeamScreen(state::Container& container, QWidget* parent)
     m_members->addWidget(m_gridScroll);
     m_body->addWidget(m_members);
 
-    m_services = new QStackedWidget;
-    m_services->addWidget(new LoadingView);
-    m_servicesError = new ErrorView(QString());
-    m_services->addWidget(m_servicesError);
+    m_services = new LoadPages;
     m_priority = new PriorityTab([this](const QString& service, const QString& member, int step) {
         async::detach(movePriority(service, member, step), "Moving a member's priority");
     });
@@ -170,7 +163,7 @@ void TeamScreen::retranslate() {
 void TeamScreen::showSalon(const state::AsyncValue<std::optional<SalonModel>>& salon) {
     m_salonLoading = salon.isLoading() && !salon.hasValue();
     if (salon.hasError() && !salon.hasValue())
-        m_salonError = ErrorView::compose(i18n::tr("common_error"), salon.error()->message());
+        m_salonError = salon.error()->message();
     else m_salonError.reset();
     m_salon = salon.valueOr(std::nullopt);
     showPriorities();
@@ -179,7 +172,7 @@ void TeamScreen::showSalon(const state::AsyncValue<std::optional<SalonModel>>& s
 void TeamScreen::showTeam(const state::AsyncValue<QList<TeamMemberModel>>& team) {
     m_teamLoading = team.isLoading() && !team.hasValue();
     if (team.hasError() && !team.hasValue())
-        m_teamError = ErrorView::compose(i18n::tr("common_error"), team.error()->message());
+        m_teamError = team.error()->message();
     else m_teamError.reset();
     m_team = team.valueOr({});
     showMembers();
@@ -188,12 +181,11 @@ void TeamScreen::showTeam(const state::AsyncValue<QList<TeamMemberModel>>& team)
 
 void TeamScreen::showMembers() {
     if (m_teamError) {
-        m_membersError->setMessage(*m_teamError);
-        m_members->setCurrentIndex(membersError);
+        m_members->showFailure(*m_teamError);
         return;
     }
     if (m_teamLoading) {
-        m_members->setCurrentIndex(membersLoading);
+        m_members->showLoading();
         return;
     }
     CatalogueLook::clear(m_grid);
@@ -209,12 +201,11 @@ void TeamScreen::showMembers() {
 
 void TeamScreen::showPriorities() {
     if (m_salonError || m_teamError) {
-        m_servicesError->setMessage(m_salonError ? *m_salonError : *m_teamError);
-        m_services->setCurrentIndex(servicesError);
+        m_services->showFailure(m_salonError ? *m_salonError : *m_teamError);
         return;
     }
     if (m_salonLoading || m_teamLoading) {
-        m_services->setCurrentIndex(servicesLoading);
+        m_services->showLoading();
         return;
     }
     m_priority->setData(m_salon.value_or(SalonModel()), m_team);

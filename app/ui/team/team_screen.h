@@ -9,7 +9,7 @@
 #include <qcoro/qcorotask.h>
 
 class Chip;
-class ErrorView;
+class LoadPages;
 class PriorityTab;
 class QGridLayout;
 class QLabel;
@@ -65,13 +65,11 @@ private:
     Chip* m_byMember;
     Chip* m_byService;
     QStackedWidget* m_body;
-    QStackedWidget* m_members;
-    ErrorView* m_membersError;
+    LoadPages* m_members;
     QLabel* m_emptyTitle;
     QLabel* m_emptyHint;
     QScrollArea* m_gridScroll;
     QGridLayout* m_grid;
-    QStackedWidget* m_services;
-    ErrorView* m_servicesError;
+    LoadPages* m_services;
     PriorityTab* m_priority;
 };
