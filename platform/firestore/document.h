@@ -33,6 +33,8 @@ public:
     const QString id;  // the last segment of path
 
     const Map& data() const;
+    // The stored form in the binary encoding; empty for a document built from its values.
+    std::string_view stored() const { return m_stored; }
     // The values at two field paths (nullopt for an empty path, or when a step is missing or not
     // a map); a document still in its stored form is not decoded for them. The stored paths are
     // the same, spelled for storedFields().

@@ -352,6 +352,18 @@ Map decodeDocument(std::string_view stored) {
     return readMapBody(body, count, sharedTexts());
 }
 
+FieldList decodeFieldList(std::string_view stored) {
+    auto [body, count] = documentBody(stored);
+    SharedTexts& texts = sharedTexts();
+    FieldList fields;
+    fields.reserve(size_t(std::min<uint64_t>(count, body.left())));
+    for (uint64_t i = 0; i < count; ++i) {
+        QString key = texts.get(body.text());
+        fields.emplace_back(std::move(key), readValue(body, texts));
+    }
+    return fields;
+}
+
 StoredFieldPath storedFieldPath(const QStringList& fieldPath) {
     StoredFieldPath out;
     for (const QString& name : fieldPath) out.push_back(name.toStdString());

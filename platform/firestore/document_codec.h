@@ -27,6 +27,12 @@ void checkStoredDocument(std::string_view path, std::string_view stored);  // pa
 // malformed; checkStoredDocument() first also enforces the limits.
 Map decodeDocument(std::string_view stored);
 
+// A document's top-level fields in their stored order, each value decoded, without the map's tree:
+// for readers that look up a few keys of many documents.
+using FieldList = std::vector<std::pair<QString, Value>>;
+// The same values as decodeDocument(), failing the same way.
+FieldList decodeFieldList(std::string_view stored);
+
 // A field path spelled as the stored form spells names (UTF-8), for storedField().
 using StoredFieldPath = std::vector<std::string>;
 StoredFieldPath storedFieldPath(const QStringList& fieldPath);

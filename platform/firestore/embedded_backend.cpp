@@ -318,7 +318,9 @@ void EmbeddedBackend::commit(const std::vector<Write>& writes, const std::vector
         const DocumentPtr current = s != staged.end() ? s->second : find(w.path);
         std::optional<Map> data = applyWrite(w, current ? &current->data() : nullptr, now);
         if (data) checkDocumentLimits(w.path, *data);
-        staged[w.path] = data ? std::make_shared<const Document>(w.path, paths::lastSegment(w.path), std::move(*data)) : nullptr;
+        // In the stored form, as an opened store holds its documents: compact, and the same bytes
+        // are written to the store on disk.
+        staged[w.path] = data ? std::make_shared<const Document>(w.path, paths::lastSegment(w.path), encodeDocument(*data)) : nullptr;
     }
     if (m_store) m_store->write(staged);
     for (const auto& [path, doc] : staged) replace(path, doc);

@@ -11,7 +11,8 @@
 
 namespace firestore {
 
-// The backend that keeps every document in memory, indexed by collection, and persists each
+// The backend that keeps every document in memory in its stored form (document_codec.h), decoded
+// on first use, indexed by collection, and persists each
 // commit as one atomic write batch of its store (none: an in-memory database for tests). Live
 // queries hold their current result and follow each commit's changed documents.
 //

@@ -155,7 +155,9 @@ void LevelStore::putAll(const std::vector<std::pair<std::string, std::string>>& 
 void LevelStore::write(const std::map<QString, DocumentPtr>& changes) {
     leveldb::WriteBatch batch;
     for (const auto& [path, doc] : changes) {
-        if (doc) {
+        if (doc && !doc->stored().empty()) {
+            batch.Put(keyOf(path), leveldb::Slice(doc->stored().data(), doc->stored().size()));
+        } else if (doc) {
             batch.Put(keyOf(path), encodeDocument(doc->data()));
         } else {
             batch.Delete(keyOf(path));

@@ -9,6 +9,11 @@ const Map& DocumentSnapshot::data() const {
     return m_document ? m_document->data() : none;
 }
 
+std::optional<FieldList> DocumentSnapshot::storedFieldList() const {
+    if (!m_document || m_document->stored().empty()) return std::nullopt;
+    return decodeFieldList(m_document->stored());
+}
+
 Value DocumentSnapshot::get(const QString& fieldPath) const {
     if (!m_document) return {};
     const Value* v = findField(m_document->data(), paths::fieldPath(fieldPath));

@@ -19,6 +19,10 @@ public:
     const DocumentReference& reference() const { return m_reference; }
     bool exists() const { return m_document != nullptr; }
     const Map& data() const;  // empty when the document does not exist
+    // The top-level fields read straight from the stored form, neither building nor keeping the
+    // document's map (a list reads a few keys of thousands of documents once); nullopt for a
+    // document without a stored form, or one that does not exist: read data() instead.
+    std::optional<FieldList> storedFieldList() const;
     Value get(const QString& fieldPath) const;  // null when absent
 
     // The same document with the same data (or both missing).

@@ -23,14 +23,11 @@ AppointmentModel::AppointmentModel(Fields fields) {
     m = std::make_shared<const Fields>(std::move(fields));
 }
 
-AppointmentModel AppointmentModel::fromFirestore(const QString& id, const Map& data) {
-    return AppointmentModel(readFields(id, data));
-}
+namespace {
 
-AppointmentModel::Fields AppointmentModel::readFields(const QString& id, const Map& data) {
+AppointmentModel::Fields fieldsFrom(const QString& id, const FieldReader& r) {
     static const QString upcoming(AppointmentStatus::upcoming);
-    const FieldReader r(data, QStringLiteral("AppointmentModel"));
-    return Fields{
+    return AppointmentModel::Fields{
         .id = id,
         .clientId = r.text(QStringLiteral("clientId")),
         .salonId = r.text(QStringLiteral("salonId")),
@@ -60,13 +57,21 @@ AppointmentModel::Fields AppointmentModel::readFields(const QString& id, const M
     };
 }
 
-AppointmentModel AppointmentModel::fromFirestore(const firestore::DocumentSnapshot& doc) {
+}  // namespace
+
+AppointmentModel AppointmentModel::fromFirestore(const QString& id, const Map& data) {
+    return AppointmentModel(fieldsFrom(id, FieldReader(data, QStringLiteral("AppointmentModel"))));
+}
+
+AppointmentModel::Fields AppointmentModel::readFields(const firestore::DocumentSnapshot& doc) {
     if (!doc.exists()) {
         throw async::CloudError(QStringLiteral("invalid-argument"),
                                 QStringLiteral("AppointmentModel: document \"%1\" has no data").arg(doc.id()));
     }
-    return fromFirestore(doc.id(), doc.data());
+    return fieldsFrom(doc.id(), FieldReader(doc, QStringLiteral("AppointmentModel")));
 }
+
+AppointmentModel AppointmentModel::fromFirestore(const firestore::DocumentSnapshot& doc) { return AppointmentModel(readFields(doc)); }
 
 AppointmentModel AppointmentModel::copyWith(const std::optional<QString>& clientName,
                                             const std::optional<QString>& clientPhone,

@@ -74,7 +74,7 @@ public:
     static AppointmentModel fromFirestore(const firestore::DocumentSnapshot& doc);
     // The fields alone, failing as fromFirestore() does: a list completes them (its contact
     // joined in) before it makes the record, instead of copying a record made without them.
-    static Fields readFields(const QString& id, const firestore::Map& data);
+    static Fields readFields(const firestore::DocumentSnapshot& doc);
 
     // A copy with the contact details that are given with a value; the others stay.
     AppointmentModel copyWith(const std::optional<QString>& clientName = std::nullopt,

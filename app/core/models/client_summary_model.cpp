@@ -2,8 +2,9 @@
 
 #include "app/core/models/field_reader.h"
 
-ClientSummaryModel ClientSummaryModel::fromFirestore(const QString& id, const firestore::Map& data) {
-    const FieldReader r(data, QStringLiteral("ClientSummaryModel"));
+namespace {
+
+ClientSummaryModel::Fields fieldsFrom(const QString& id, const FieldReader& r) {
     r.text(QStringLiteral("clientId"));
     r.optionalText(QStringLiteral("clientEmail"));
     r.optionalText(QStringLiteral("phoneNormalized"));
@@ -16,7 +17,7 @@ ClientSummaryModel ClientSummaryModel::fromFirestore(const QString& id, const fi
         for (const auto& entry : *counts) servicesCount.insert(entry.first, countReader.integer(entry.first, 0));
     }
 
-    return ClientSummaryModel(Fields{
+    return ClientSummaryModel::Fields{
         .id = id,
         .type = r.text(QStringLiteral("type"), QString(ClientType::registered)),
         .clientName = r.text(QStringLiteral("clientName"), QStringLiteral("—")),
@@ -26,7 +27,17 @@ ClientSummaryModel ClientSummaryModel::fromFirestore(const QString& id, const fi
         .visitCount = r.integer(QStringLiteral("visitCount"), 0),
         .totalSpent = r.number(QStringLiteral("totalSpent")),
         .servicesCount = std::move(servicesCount),
-    });
+    };
+}
+
+}  // namespace
+
+ClientSummaryModel ClientSummaryModel::fromFirestore(const QString& id, const firestore::Map& data) {
+    return ClientSummaryModel(fieldsFrom(id, FieldReader(data, QStringLiteral("ClientSummaryModel"))));
+}
+
+ClientSummaryModel ClientSummaryModel::fromFirestore(const firestore::DocumentSnapshot& doc) {
+    return ClientSummaryModel(fieldsFrom(doc.id(), FieldReader(doc, QStringLiteral("ClientSummaryModel"))));
 }
 
 ClientSummaryModel::ClientSummaryModel() {

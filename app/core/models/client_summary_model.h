@@ -36,9 +36,7 @@ public:
 
     // Also checks the types of clientId, clientEmail and phoneNormalized, which it does not keep. A count of `servicesCount` must be an integer; a null one reads 0.
     static ClientSummaryModel fromFirestore(const QString& id, const firestore::Map& data);
-    static ClientSummaryModel fromFirestore(const firestore::DocumentSnapshot& doc) {
-        return fromFirestore(doc.id(), doc.data());
-    }
+    static ClientSummaryModel fromFirestore(const firestore::DocumentSnapshot& doc);
 
     const QString& id() const { return m->id; }
     const QString& type() const { return m->type; }

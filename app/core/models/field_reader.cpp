@@ -2,6 +2,7 @@
 
 #include "app/core/utils/same_text.h"
 #include "platform/async/clock.h"
+#include "platform/firestore/snapshots.h"
 
 #include <cmath>
 #include <limits>
@@ -11,18 +12,35 @@ using firestore::Value;
 
 QDateTime deviceNow() { return async::Clock::instance().now().toLocalTime(); }
 
-FieldReader::FieldReader(const Map& data, QString record) : m_data(data), m_record(std::move(record)) {
+FieldReader::FieldReader(const Map& data, QString record) : m_data(&data), m_record(std::move(record)) {
     if (data.size() > kFlat) return;
     for (const auto& [name, v] : data) m_entries[m_flat++] = {name, &v};
 }
 
+FieldReader::FieldReader(const firestore::DocumentSnapshot& doc, QString record) : m_record(std::move(record)) {
+    if (auto stored = doc.storedFieldList()) {
+        m_stored = std::move(*stored);
+        return;
+    }
+    m_data = &doc.data();
+    if (m_data->size() > kFlat) return;
+    for (const auto& [name, v] : *m_data) m_entries[m_flat++] = {name, &v};
+}
+
 const Value* FieldReader::value(const QString& key) const {
     const Value* found = nullptr;
-    if (m_data.size() <= kFlat) {
+    if (!m_data) {
+        for (const auto& [name, v] : m_stored) {
+            if (sameText(name, key)) {
+                found = &v;
+                break;
+            }
+        }
+    } else if (m_data->size() <= kFlat) {
         for (size_t i = 0; i < m_flat && !found; ++i) {
             if (sameText(m_entries[i].key, key)) found = m_entries[i].value;
         }
-    } else if (const auto it = m_data.find(key); it != m_data.end()) {
+    } else if (const auto it = m_data->find(key); it != m_data->end()) {
         found = &it->second;
     }
     return found && !found->isNull() ? found : nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/models/record_time.h"
+#include "platform/firestore/document_codec.h"
 #include "platform/firestore/value.h"
 
 #include <QList>
@@ -13,9 +14,16 @@
 // null take the caller's default; a present value of another type throws CloudError
 // "invalid-argument" naming the record and the key, so one bad document fails the whole list that
 // holds it instead of showing made-up values.
+namespace firestore {
+class DocumentSnapshot;
+}
+
 class FieldReader {
 public:
     FieldReader(const firestore::Map& data, QString record);
+    // The keys of a document read from its stored form when it keeps one, without decoding its
+    // map: a list reads thousands of records once. Values found live as long as the reader.
+    FieldReader(const firestore::DocumentSnapshot& doc, QString record);
 
     // The value under the key, or nullptr when the key is absent or holds null.
     const firestore::Value* value(const QString& key) const;
@@ -68,7 +76,8 @@ private:
         const firestore::Value* value;
     };
 
-    const firestore::Map& m_data;
+    const firestore::Map* m_data = nullptr;  // nullptr: the keys are m_stored's
+    firestore::FieldList m_stored;           // searched flat too, in one block
     QString m_record;
     std::array<Entry, kFlat> m_entries;
     size_t m_flat = 0;  // entries in m_entries: all of the map's, or none for a larger map

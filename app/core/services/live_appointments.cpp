@@ -33,7 +33,7 @@ firestore::DocumentReference contactOf(firestore::Firestore& db, const QString& 
 
 // The details of a contact document; throws for a value of the wrong type.
 Contact contactIn(const firestore::DocumentSnapshot& doc) {
-    const FieldReader reader(doc.data(), QStringLiteral("contact"));
+    const FieldReader reader(doc, QStringLiteral("contact"));
     return {reader.optionalText(QStringLiteral("clientName")), reader.optionalText(QStringLiteral("clientPhone")),
             reader.optionalText(QStringLiteral("managementToken"))};
 }
@@ -80,7 +80,7 @@ QCoro::Task<LiveList<AppointmentModel>> LiveAppointments::next(firestore::QueryS
     for (const firestore::DocumentChange& c : changes) {
         if (c.type() == firestore::ChangeType::Removed) continue;
         try {
-            AppointmentModel::Fields a = AppointmentModel::readFields(c.doc().id(), c.doc().data());
+            AppointmentModel::Fields a = AppointmentModel::readFields(c.doc());
             if (!joinKnownContact(a)) waiting.push_back(readings.size());
             readings.emplace_back(std::move(a));
         } catch (const std::exception& e) {

@@ -261,6 +261,65 @@ TEST_F(PersistenceTest, DamagedDocumentsAreLeftOutAndNamedWhileTheRestOpens) {
     EXPECT_EQ(runTask(db->doc("docs/truncated").get()).get("name"), Value("Ana"));
 }
 
+// A document is kept in the stored form, in memory as on disk, and read either as its map or as
+// its list of top-level fields: both hold the same values, down to the type and the nesting.
+TEST(StoredForm, TheFieldListAndTheMapOfADocumentHoldTheSameValues) {
+    const QString longText(40, QChar(u'é'));  // beyond the texts shared between documents
+    const std::vector<std::pair<const char*, Map>> documents{
+        {"empty", {}},
+        {"scalars", {{"null", nullptr}, {"yes", true}, {"no", false}, {"int", std::numeric_limits<int64_t>::min()}, {"one", 1},
+                     {"oneDouble", 1.0}, {"nan", std::nan("")}, {"when", Timestamp{-62135596800, 999'999'999}}}},
+        {"texts", {{"short", "Coupe"}, {"long", longText}, {"empty", ""}, {"emoji", QString::fromUtf8("💅 \"q\"")},
+                   {QString::fromUtf8("clé é"), "key outside ASCII"}}},
+        {"others", {{"bytes", QByteArray("\0\x01\xff", 3)}, {"ref", Reference{"salons/s1"}}, {"geo", GeoPoint{33.5, -7.5}}}},
+        {"nested", {{"list", Array{1, "a", Array{}, Map{{"k", Timestamp{1, 2}}}}},
+                    {"map", Map{{"deep", Map{{"deeper", Array{nullptr, Map{}}}}}, {"emptyMap", Map{}}}},
+                    {"deepest", nested(kMaxNestingDepth)}}},
+    };
+    auto db = Firestore::inMemory();
+    for (const auto& [name, data] : documents) {
+        SCOPED_TRACE(name);
+        const DocumentReference ref = db->doc(QStringLiteral("docs/") + name);
+        runTask(ref.set(data));
+        const DocumentSnapshot doc = runTask(ref.get());
+        const std::optional<FieldList> fields = doc.storedFieldList();
+        ASSERT_TRUE(fields) << "a committed document keeps its stored form";
+        const FieldList expected(data.begin(), data.end());
+        ASSERT_EQ(fields->size(), expected.size());
+        for (size_t i = 0; i < expected.size(); ++i) {
+            EXPECT_EQ((*fields)[i].first, expected[i].first);
+            // NaN is no value equal to itself: compared by its type and its being NaN.
+            const Value& v = (*fields)[i].second;
+            if (expected[i].second.isDouble() && std::isnan(expected[i].second.toDouble())) {
+                EXPECT_TRUE(v.isDouble() && std::isnan(v.toDouble()));
+            } else {
+                EXPECT_EQ(v, expected[i].second) << expected[i].first.toStdString();
+            }
+        }
+        if (!data.contains("nan")) EXPECT_EQ(Value(doc.data()), Value(data));
+    }
+    EXPECT_FALSE(runTask(db->doc("docs/missing").get()).storedFieldList()) << "a missing document has none";
+
+    // A damaged stored form fails both readings the same way.
+    std::string truncated = encodeDocument({{"name", "Ana"}, {"n", 5}});
+    truncated.resize(truncated.size() - 3);
+    for (const std::string& bad : {truncated, std::string("\x07garbage"), std::string()}) {
+        QString viaMap, viaList;
+        try {
+            decodeDocument(bad);
+        } catch (const CloudError& e) {
+            viaMap = e.code() + e.message();
+        }
+        try {
+            decodeFieldList(bad);
+        } catch (const CloudError& e) {
+            viaList = e.code() + e.message();
+        }
+        EXPECT_TRUE(viaMap.startsWith("data-loss")) << viaMap.toStdString();
+        EXPECT_EQ(viaList, viaMap);
+    }
+}
+
 TEST_F(PersistenceTest, AStoreInThePreviousEncodingOpensReadsTheSameAndIsConvertedOnce) {
     // Documents as the tagged JSON form stored them, every kind of value among them.
     const std::vector<std::pair<std::string, std::string>> legacy{
