@@ -3,7 +3,6 @@
 #include "platform/firestore/document_limits.h"
 
 #include <cstring>
-#include <unordered_map>
 
 namespace firestore {
 
@@ -215,27 +214,54 @@ void checkValue(Reader& r, int depth, size_t& size) {
 }
 
 // Short texts (statuses, salon ids, service names) and field names repeat from one document to the
-// next: the decoder of each thread shares one copy of each. A full table still serves the texts
-// it holds: the frequent ones arrive early.
+// next: the decoder of each thread shares one copy of each. Each is held with its bytes in an
+// open-addressed table whose hashes lie apart from the texts, so that a search reads one line of
+// hashes and the one text whose hash matches. A full neighbourhood still serves the texts it holds:
+// the frequent ones arrive early.
 class SharedTexts {
 public:
     QString get(std::string_view utf8) {
         if (utf8.size() > kShortText) return fromUtf8(utf8);
-        if (const auto it = m_table.find(utf8); it != m_table.end()) return it->second;
-        QString text = fromUtf8(utf8);
-        if (m_table.size() < kMaxShared) m_table.emplace(std::string(utf8), text);
-        return text;
+        if (m_hashes.empty()) {
+            m_hashes.resize(kSlots);
+            m_texts.resize(kSlots);
+        }
+        const uint32_t hash = hashOf(utf8);
+        for (size_t i = 0; i < kProbes; ++i) {
+            const size_t at = (hash + i) & (kSlots - 1);
+            if (m_hashes[at] == 0) {
+                m_hashes[at] = hash;
+                Text& t = m_texts[at];
+                t.size = uint8_t(utf8.size());
+                std::memcpy(t.bytes, utf8.data(), utf8.size());
+                t.text = fromUtf8(utf8);
+                return t.text;
+            }
+            const Text& t = m_texts[at];
+            if (m_hashes[at] == hash && t.size == utf8.size() && std::memcmp(t.bytes, utf8.data(), utf8.size()) == 0) return t.text;
+        }
+        return fromUtf8(utf8);
     }
 
 private:
     static constexpr size_t kShortText = 32;
-    static constexpr size_t kMaxShared = 4096;
-    struct Hash {
-        using is_transparent = void;
-        size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+    static constexpr size_t kSlots = 8192;  // a power of two
+    static constexpr size_t kProbes = 8;
+    struct Text {
+        uint8_t size = 0;
+        char bytes[kShortText];
+        QString text;
     };
+    // FNV-1a, never 0 (a free slot): short texts hashed in a few cycles.
+    static uint32_t hashOf(std::string_view s) {
+        uint32_t h = 2166136261u;
+        for (const char c : s) h = (h ^ uint8_t(c)) * 16777619u;
+        return h | 1;
+    }
     static QString fromUtf8(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
-    std::unordered_map<std::string, QString, Hash, std::equal_to<>> m_table;
+    // Allocated on first use: most threads never decode.
+    std::vector<uint32_t> m_hashes;
+    std::vector<Text> m_texts;
 };
 
 SharedTexts& sharedTexts() {

@@ -124,9 +124,11 @@ std::shared_ptr<EmbeddedBackend> EmbeddedBackend::open(const QString& folder) {
 }
 
 DocumentPtr EmbeddedBackend::find(const QString& path) const {
-    const auto c = m_collections.find(paths::parent(path));
+    const qsizetype slash = path.lastIndexOf(u'/');
+    const QStringView whole(path);
+    const auto c = m_collections.find(whole.left(std::max<qsizetype>(slash, 0)));
     if (c == m_collections.end()) return nullptr;
-    const auto d = c->second.docs.find(paths::lastSegment(path));
+    const auto d = c->second.docs.find(whole.mid(slash + 1));
     return d == c->second.docs.end() ? nullptr : d->second;
 }
 

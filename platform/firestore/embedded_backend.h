@@ -56,8 +56,14 @@ public:
     void failNext(const QString& pathPrefix, const QString& code);
 
 private:
+    // Collections and documents are found by views of a path, without copying its parts.
     struct IdLess {
-        bool operator()(const QString& a, const QString& b) const { return compareStrings(a, b) < 0; }
+        using is_transparent = void;
+        bool operator()(QStringView a, QStringView b) const { return compareStrings(a, b) < 0; }
+    };
+    struct PathHash {
+        using is_transparent = void;
+        size_t operator()(QStringView path) const noexcept { return qHash(path); }
     };
     struct Collection {
         std::map<QString, DocumentPtr, IdLess> docs;
@@ -85,7 +91,7 @@ private:
     void flush();
 
     std::unique_ptr<LevelStore> m_store;
-    std::unordered_map<QString, Collection> m_collections;  // by collection path
+    std::unordered_map<QString, Collection, PathHash, std::equal_to<>> m_collections;  // by collection path
     std::unordered_map<QString, std::vector<std::shared_ptr<QueryListener>>> m_queryListeners;
     std::unordered_map<QString, std::vector<std::shared_ptr<DocumentListener>>> m_documentListeners;
     std::vector<std::weak_ptr<Listener>> m_due;

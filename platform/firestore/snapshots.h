@@ -15,7 +15,7 @@ public:
     DocumentSnapshot(DocumentReference reference, DocumentPtr document)
         : m_reference(std::move(reference)), m_document(std::move(document)) {}
 
-    QString id() const { return m_reference.id(); }
+    QString id() const { return m_document ? m_document->id : m_reference.id(); }
     const DocumentReference& reference() const { return m_reference; }
     bool exists() const { return m_document != nullptr; }
     const Map& data() const;  // empty when the document does not exist

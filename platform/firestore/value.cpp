@@ -27,7 +27,7 @@ int fixup(char16_t u) {
 
 }  // namespace
 
-int compareStrings(const QString& a, const QString& b) {
+int compareStrings(QStringView a, QStringView b) {
     const qsizetype n = std::min(a.size(), b.size());
     const char16_t* pa = reinterpret_cast<const char16_t*>(a.utf16());
     const char16_t* pb = reinterpret_cast<const char16_t*>(b.utf16());

@@ -125,7 +125,7 @@ private:
 
 // Strings in the database's order: by Unicode code point (as their UTF-8 bytes compare), which
 // differs from QString's UTF-16 order above the basic plane. Returns <0, 0 or >0.
-int compareStrings(const QString& a, const QString& b);
+int compareStrings(QStringView a, QStringView b);
 
 // The database's total order of values: by type first (integers and doubles are one type,
 // compared by numeric value), then by value. Returns <0, 0 or >0.

@@ -276,8 +276,13 @@ TEST(StoredForm, TheFieldListAndTheMapOfADocumentHoldTheSameValues) {
                     {"map", Map{{"deep", Map{{"deeper", Array{nullptr, Map{}}}}}, {"emptyMap", Map{}}}},
                     {"deepest", nested(kMaxNestingDepth)}}},
     };
+    // More distinct short texts than the decoder shares: the others are read all the same.
+    Map manyTexts;
+    for (int i = 0; i < 20'000; ++i) manyTexts[QStringLiteral("k%1").arg(i)] = QStringLiteral("v%1").arg(i);
+    std::vector<std::pair<const char*, Map>> all = documents;
+    all.emplace_back("manyTexts", manyTexts);
     auto db = Firestore::inMemory();
-    for (const auto& [name, data] : documents) {
+    for (const auto& [name, data] : all) {
         SCOPED_TRACE(name);
         const DocumentReference ref = db->doc(QStringLiteral("docs/") + name);
         runTask(ref.set(data));
