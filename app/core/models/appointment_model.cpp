@@ -14,13 +14,15 @@ AppointmentModel::AppointmentModel() {
     m = empty;
 }
 
-AppointmentModel::AppointmentModel(Fields fields) {
+AppointmentModel::AppointmentModel(Fields fields) : AppointmentModel(std::make_shared<Fields>(std::move(fields))) {}
+
+AppointmentModel::AppointmentModel(std::shared_ptr<Fields> fields) {
     // Views read the UTC fields as the salon's wall clock; a date-time in another zone would show
     // other fields than the instant that gets stored.
-    if (fields.dateTime.dateTime().isValid() && fields.dateTime.dateTime().timeSpec() != Qt::UTC) {
-        fields.dateTime = RecordTime::utc(fields.dateTime.stamp);
+    if (fields->dateTime.dateTime().isValid() && fields->dateTime.dateTime().timeSpec() != Qt::UTC) {
+        fields->dateTime = RecordTime::utc(fields->dateTime.stamp);
     }
-    m = std::make_shared<const Fields>(std::move(fields));
+    m = std::move(fields);
 }
 
 namespace {
@@ -63,12 +65,12 @@ AppointmentModel AppointmentModel::fromFirestore(const QString& id, const Map& d
     return AppointmentModel(fieldsFrom(id, FieldReader(data, QStringLiteral("AppointmentModel"))));
 }
 
-AppointmentModel::Fields AppointmentModel::readFields(const firestore::DocumentSnapshot& doc) {
+std::shared_ptr<AppointmentModel::Fields> AppointmentModel::readFields(const firestore::DocumentSnapshot& doc) {
     if (!doc.exists()) {
         throw async::CloudError(QStringLiteral("invalid-argument"),
                                 QStringLiteral("AppointmentModel: document \"%1\" has no data").arg(doc.id()));
     }
-    return fieldsFrom(doc.id(), FieldReader(doc, QStringLiteral("AppointmentModel")));
+    return std::make_shared<Fields>(fieldsFrom(doc.id(), FieldReader(doc, QStringLiteral("AppointmentModel"))));
 }
 
 AppointmentModel AppointmentModel::fromFirestore(const firestore::DocumentSnapshot& doc) { return AppointmentModel(readFields(doc)); }

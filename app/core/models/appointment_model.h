@@ -66,15 +66,17 @@ public:
 
     AppointmentModel();
     explicit AppointmentModel(Fields fields);
+    // Takes fields made for it (readFields()), completed in place, without copying them.
+    explicit AppointmentModel(std::shared_ptr<Fields> fields);
 
     // Fails with "invalid-argument" when `dateTime` or `createdAt` is missing or a key holds
     // another type.
     static AppointmentModel fromFirestore(const QString& id, const firestore::Map& data);
     // A document that does not exist has no data and fails too.
     static AppointmentModel fromFirestore(const firestore::DocumentSnapshot& doc);
-    // The fields alone, failing as fromFirestore() does: a list completes them (its contact
-    // joined in) before it makes the record, instead of copying a record made without them.
-    static Fields readFields(const firestore::DocumentSnapshot& doc);
+    // The fields alone, failing as fromFirestore() does: a list completes them in place (its
+    // contact joined in) before it makes the record of them.
+    static std::shared_ptr<Fields> readFields(const firestore::DocumentSnapshot& doc);
 
     // A copy with the contact details that are given with a value; the others stay.
     AppointmentModel copyWith(const std::optional<QString>& clientName = std::nullopt,

@@ -26,9 +26,13 @@ QHash<QString, Contact>& contactsByClient() {
 // A client id that names a registered user: not empty and not a desk booking's "walk-in".
 bool isUserId(const QString& clientId) { return !clientId.isEmpty() && clientId != kWalkInClientId; }
 
-// One path built at once: a year's list names thousands of contacts.
+// One path built in one block: a year's list names thousands of contacts.
 firestore::DocumentReference contactOf(firestore::Firestore& db, const QString& appointmentId) {
-    return db.doc(QStringLiteral("appointments/") + appointmentId + QStringLiteral("/private/contact"));
+    static constexpr QStringView before(u"appointments/"), after(u"/private/contact");
+    QString path;
+    path.reserve(before.size() + appointmentId.size() + after.size());
+    path.append(before).append(appointmentId).append(after);
+    return db.doc(path);
 }
 
 // The details of a contact document; throws for a value of the wrong type.
@@ -80,8 +84,8 @@ QCoro::Task<LiveList<AppointmentModel>> LiveAppointments::next(firestore::QueryS
     for (const firestore::DocumentChange& c : changes) {
         if (c.type() == firestore::ChangeType::Removed) continue;
         try {
-            AppointmentModel::Fields a = AppointmentModel::readFields(c.doc());
-            if (!joinKnownContact(a)) waiting.push_back(readings.size());
+            std::shared_ptr<AppointmentModel::Fields> a = AppointmentModel::readFields(c.doc());
+            if (!joinKnownContact(*a)) waiting.push_back(readings.size());
             readings.emplace_back(std::move(a));
         } catch (const std::exception& e) {
             readings.emplace_back(async::asCloudError(e));
@@ -95,7 +99,7 @@ QCoro::Task<LiveList<AppointmentModel>> LiveAppointments::next(firestore::QueryS
     m_live.apply(snapshot, [&](const firestore::DocumentSnapshot&) {
         Reading& r = readings[at++];
         if (const auto* error = std::get_if<async::CloudError>(&r)) throw *error;
-        return AppointmentModel(std::move(std::get<AppointmentModel::Fields>(r)));
+        return AppointmentModel(std::move(std::get<std::shared_ptr<AppointmentModel::Fields>>(r)));
     });
     co_return m_live.take();
 }
@@ -103,7 +107,7 @@ QCoro::Task<LiveList<AppointmentModel>> LiveAppointments::next(firestore::QueryS
 QCoro::Task<> LiveAppointments::readContacts(std::vector<Reading>& readings, const std::vector<size_t>& waiting) {
     std::vector<firestore::DocumentReference> refs;
     refs.reserve(waiting.size());
-    for (size_t at : waiting) refs.push_back(contactOf(m_db, std::get<AppointmentModel::Fields>(readings[at]).id));
+    for (size_t at : waiting) refs.push_back(contactOf(m_db, std::get<std::shared_ptr<AppointmentModel::Fields>>(readings[at])->id));
     std::vector<std::optional<firestore::DocumentSnapshot>> read(refs.size());
     bool together = true;
     try {
@@ -124,7 +128,7 @@ QCoro::Task<> LiveAppointments::readContacts(std::vector<Reading>& readings, con
     contactsByAppointment().reserve(contactsByAppointment().size() + qsizetype(refs.size()));
     for (size_t i = 0; i < refs.size(); ++i) {
         if (!read[i] || !read[i]->exists()) continue;
-        AppointmentModel::Fields& a = std::get<AppointmentModel::Fields>(readings[waiting[i]]);
+        AppointmentModel::Fields& a = *std::get<std::shared_ptr<AppointmentModel::Fields>>(readings[waiting[i]]);
         try {
             const Contact contact = contactIn(*read[i]);
             contactsByAppointment().insert(a.id, contact);

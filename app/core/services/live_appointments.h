@@ -31,7 +31,7 @@ public:
 private:
     // An added or modified appointment of a result: its fields, completed with its contact before
     // its record is made, or why they cannot be read.
-    using Reading = std::variant<AppointmentModel::Fields, async::CloudError>;
+    using Reading = std::variant<std::shared_ptr<AppointmentModel::Fields>, async::CloudError>;
 
     // Joins the details known without a read; false when the appointment's contact is needed.
     static bool joinKnownContact(AppointmentModel::Fields& a);
