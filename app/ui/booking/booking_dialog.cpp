@@ -237,8 +237,8 @@ void BookingDialogBody::redraw() {
     if (m_form.memberFieldShown()) addMemberField(column);
 
     // The old choices leave the tree at once but are deleted later: the click that led here may
-    // still be running inside one of them.
-    m_column->replaceWidget(m_choices, choices);
+    // still be running inside one of them. Their layout item is ours to delete.
+    delete m_column->replaceWidget(m_choices, choices);
     m_choices->hide();
     m_choices->setParent(nullptr);
     m_choices->deleteLater();
