@@ -2,7 +2,6 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QPointer>
 #include <coroutine>
 #include <memory>
 
@@ -11,9 +10,13 @@ namespace {
 const QStringList kImageSuffixes = {QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
                                     QStringLiteral("webp")};
 
-// Resumes the waiting coroutine once, when the dialog finishes or is destroyed with its parent.
+// Resumes the waiting coroutine once, when the dialog finishes or is destroyed with its parent,
+// and answers whether the dialog is still there. destroyed() comes from inside the dialog's
+// destructor, when it is no longer a QFileDialog: the waiter must not touch it then, not even
+// through a QPointer, which is only cleared after that signal.
 struct DialogClosed {
     QFileDialog* dialog;
+    std::shared_ptr<bool> gone = std::make_shared<bool>(false);
 
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<> waiter) {
@@ -23,24 +26,27 @@ struct DialogClosed {
             waiter.resume();
         };
         QObject::connect(dialog, &QDialog::finished, resume);
-        QObject::connect(dialog, &QObject::destroyed, resume);
+        QObject::connect(dialog, &QObject::destroyed, [gone = gone, resume] {
+            *gone = true;
+            resume();
+        });
     }
-    void await_resume() const noexcept {}
+    bool await_resume() const noexcept { return !*gone; }
 };
 
 }  // namespace
 
 QCoro::Task<std::optional<QString>> pickImageFile(QWidget* parent) {
-    QPointer<QFileDialog> dialog = new QFileDialog(parent);
+    auto* dialog = new QFileDialog(parent);
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setNameFilter(QStringLiteral("Images (*.png *.jpg *.jpeg *.webp)"));
     dialog->open();
 
     DialogClosed closed{dialog};
-    co_await closed;
+    const bool stillThere = co_await closed;
 
-    if (!dialog) co_return std::nullopt;
+    if (!stillThere) co_return std::nullopt;
     dialog->deleteLater();  // we may be inside its own finished() signal
     if (dialog->result() != QDialog::Accepted || dialog->selectedFiles().size() != 1) co_return std::nullopt;
     const QString path = dialog->selectedFiles().constFirst();
