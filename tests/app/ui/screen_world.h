@@ -6,6 +6,7 @@
 #include "platform/channel/registry.h"
 #include "platform/prefs/memory_preferences.h"
 #include "platform/state/container.h"
+#include "support/pending_work.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -132,6 +133,7 @@ public:
     prefs::MemoryPreferences preferences;
     channel::Registry registry;
     QStringList setupCalls;
+    testing_support::PendingWorkFinisher pendingWork{clock};  // runs once the container below is gone
     state::Container container;
     QMainWindow window;
 };

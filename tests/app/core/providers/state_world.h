@@ -4,6 +4,7 @@
 #include "platform/auth/auth_fixture.h"
 #include "platform/firestore/embedded_backend.h"
 #include "platform/state/container.h"
+#include "support/pending_work.h"
 
 #include <QElapsedTimer>
 #include <vector>
@@ -93,6 +94,7 @@ protected:
     }
 
     firestore::ScopedFirestore scopedDb{*db};
+    testing_support::PendingWorkFinisher pendingWork{clock};  // runs once the container below is gone
     state::Container container;
 
 private:

@@ -30,6 +30,8 @@ protected:
     }
     void TearDown() override {
         window.reset();
+        // Replies already posted (the version check's read) reach their now closed views and end.
+        testing_support::drainEvents();
         prefs::Preferences::setInstance(nullptr);
         qunsetenv("CORVANE_SETTINGS");
         qunsetenv("CORVANE_DATA_DIR");
