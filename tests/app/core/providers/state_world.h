@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/services/auth_test_world.h"
 #include "app/core/services/database_service.h"
 #include "platform/auth/auth_fixture.h"
 #include "platform/firestore/embedded_backend.h"
@@ -22,12 +23,15 @@ inline QDateTime utcTime(int y, int mo, int d, int h = 0, int mi = 0) {
 }
 
 // The application's state over the embedded identity and document backends, in memory, with a
-// fake clock: the owner's account exists, nobody is signed in yet.
+// fake clock: the owner's account exists, nobody is signed in yet. The cloud's REST host is a
+// stand-in on the loopback address that finds nothing, so no test reaches the network.
 class StateWorld : public ::testing::Test, public auth_testing::AuthWorld {
 protected:
     StateWorld() {
         auth::Auth::setInstance(client.get());
         DatabaseService::clearUserCache();
+        restServer.answer(testing_support::RestTestServer::Answer{404, "{}"});
+        restHost.use(restServer.origin());
     }
     ~StateWorld() override {
         m_kept.clear();
@@ -94,6 +98,8 @@ protected:
     }
 
     firestore::ScopedFirestore scopedDb{*db};
+    testing_support::RestTestServer restServer;
+    testing_support::RestHostSettings restHost;
     testing_support::PendingWorkFinisher pendingWork{clock};  // runs once the container below is gone
     state::Container container;
 

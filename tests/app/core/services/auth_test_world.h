@@ -41,6 +41,33 @@ private:
     QtMessageHandler m_previous;
 };
 
+// A settings file naming host as the cloud's REST host (the program reads the file CORVANE_SETTINGS
+// names), the former setting back once it goes.
+class RestHostSettings {
+public:
+    RestHostSettings() = default;
+    RestHostSettings(const RestHostSettings&) = delete;
+    RestHostSettings& operator=(const RestHostSettings&) = delete;
+    ~RestHostSettings() {
+        if (m_hadSettings) qputenv("CORVANE_SETTINGS", m_oldSettings);
+        else qunsetenv("CORVANE_SETTINGS");
+    }
+
+    void use(const QString& host) {
+        const QString path = m_dir.filePath(QStringLiteral("corvane-desktop.ini"));
+        QSettings settings(path, QSettings::IniFormat);
+        settings.setValue(QStringLiteral("cloud/restHost"), host);
+        settings.setValue(QStringLiteral("cloud/projectId"), QStringLiteral("corvane-test"));
+        settings.sync();
+        qputenv("CORVANE_SETTINGS", path.toUtf8());
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_oldSettings = qgetenv("CORVANE_SETTINGS");
+    bool m_hadSettings = qEnvironmentVariableIsSet("CORVANE_SETTINGS");
+};
+
 // The signed-in world of the identity tests: the embedded identity client and document store
 // installed as the application's, a REST stand-in on the loopback address named by the
 // settings file, and the console captured.
@@ -50,21 +77,10 @@ public:
         auth::Auth::setInstance(client.get());
         useRestHost(server.origin());
     }
-    ~AuthServiceWorld() {
-        auth::Auth::setInstance(nullptr);
-        if (m_hadSettings) qputenv("CORVANE_SETTINGS", m_oldSettings);
-        else qunsetenv("CORVANE_SETTINGS");
-    }
+    ~AuthServiceWorld() { auth::Auth::setInstance(nullptr); }
 
     // The settings file the program reads its cloud options from.
-    void useRestHost(const QString& host) {
-        const QString path = m_dir.filePath(QStringLiteral("corvane-desktop.ini"));
-        QSettings settings(path, QSettings::IniFormat);
-        settings.setValue(QStringLiteral("cloud/restHost"), host);
-        settings.setValue(QStringLiteral("cloud/projectId"), QStringLiteral("corvane-test"));
-        settings.sync();
-        qputenv("CORVANE_SETTINGS", path.toUtf8());
-    }
+    void useRestHost(const QString& host) { m_settings.use(host); }
     QByteArray expectedRequestLine() const {
         return "GET /v1/projects/corvane-test/databases/(default)/documents/users/" + owner.uid.toUtf8() +
                " HTTP/1.1";
@@ -78,9 +94,7 @@ public:
     LogCapture log;
 
 private:
-    QTemporaryDir m_dir;
-    QByteArray m_oldSettings = qgetenv("CORVANE_SETTINGS");
-    bool m_hadSettings = qEnvironmentVariableIsSet("CORVANE_SETTINGS");
+    RestHostSettings m_settings;
 };
 
 }  // namespace testing_support
