@@ -29,6 +29,17 @@ std::variant<auth::User, QString> signIn(firestore::Firestore& db, const QString
     }
 }
 
+// The generated password a run shows: long, and shown once; empty (a failure) when it shows none.
+QString shownPassword(const ToolRun& r) {
+    const auto match = QRegularExpression("Password \\(shown only now\\): (\\S+)").match(r.out);
+    EXPECT_TRUE(match.hasMatch()) << r.out.toStdString();
+    if (!match.hasMatch()) return {};
+    const QString password = match.captured(1);
+    EXPECT_GE(password.size(), 16);
+    EXPECT_EQ(r.out.count(password), 1);
+    return password;
+}
+
 }  // namespace
 
 TEST(CorvaneAdmin, CreatedOwnerCanSignInAndOwnsAnEmptySalon) {
@@ -63,11 +74,8 @@ TEST(CorvaneAdmin, WithoutInputAPasswordIsGeneratedAndShownOnce) {
     AdminTool tool;
     const ToolRun r = tool.run({"create-owner", "--email", "demo@corvane.local"});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    const auto match = QRegularExpression("Password \\(shown only now\\): (\\S+)").match(r.out);
-    ASSERT_TRUE(match.hasMatch()) << r.out.toStdString();
-    const QString password = match.captured(1);
-    EXPECT_GE(password.size(), 16);
-    EXPECT_EQ(r.out.count(password), 1);
+    const QString password = shownPassword(r);
+    ASSERT_FALSE(password.isEmpty());
 
     auto db = tool.openStore();
     EXPECT_TRUE(std::holds_alternative<auth::User>(signIn(*db, "demo@corvane.local", password)));
@@ -162,11 +170,8 @@ TEST(CorvaneAdmin, SetPasswordGivesANewPasswordAndEndsEverySession) {
 
     const ToolRun r = tool.run({"set-password", "--email", "OWNER@salon.ma"});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    const auto match = QRegularExpression("Password \\(shown only now\\): (\\S+)").match(r.out);
-    ASSERT_TRUE(match.hasMatch()) << r.out.toStdString();
-    const QString password = match.captured(1);
-    EXPECT_GE(password.size(), 16);
-    EXPECT_EQ(r.out.count(password), 1);
+    const QString password = shownPassword(r);
+    ASSERT_FALSE(password.isEmpty());
 
     auto db = tool.openStore();
     auth::EmbeddedIdentityBackend backend(*db);

@@ -35,11 +35,15 @@ protected:
         putSalon({{"timezone", "UTC"}});
         put("salons/s1/teamMembers/m1", {{"salonId", "s1"}, {"name", "Amina"}});
         putAppointment("today", utc(2025, 3, 1, 10));
-        put("appointments/done", {{"salonId", "s1"},
-                                  {"status", "completed"},
-                                  {"price", 150},
-                                  {"dateTime", utc(2025, 3, 1, 9)},
-                                  {"createdAt", utc(2025, 1, 1)}});
+        putCompleted("done", 150, 9);
+    }
+    // A completed appointment of the salon on the fixture's day, at the given hour.
+    void putCompleted(const QString& id, const firestore::Value& price, int hour) {
+        put("appointments/" + id, {{"salonId", "s1"},
+                                   {"status", "completed"},
+                                   {"price", price},
+                                   {"dateTime", utc(2025, 3, 1, hour)},
+                                   {"createdAt", utc(2025, 1, 1)}});
     }
     void keepSalonValues() {
         keep(ownerSalonProvider);
@@ -212,11 +216,7 @@ TEST_F(SalonStateTest, EditingTheSalonReopensItsQueriesAndReadsTheMonthFiguresAg
     dataWhen(ownerTeamProvider, [](const auto& l) { return !l.isEmpty(); });
 
     // The month figures are read once per salon value: a new completed appointment is not counted...
-    put("appointments/done2", {{"salonId", "s1"},
-                               {"status", "completed"},
-                               {"price", 50.5},
-                               {"dateTime", utc(2025, 3, 1, 8)},
-                               {"createdAt", utc(2025, 1, 1)}});
+    putCompleted("done2", 50.5, 8);
     for (int i = 0; i < 5; ++i) drainEvents();
     EXPECT_EQ(container.read(ownerCurrentMonthCompletedCountProvider).value(), 1);
     const int listeners = backend().listenerCount();
@@ -258,11 +258,7 @@ TEST_F(SalonStateTest, AChangeThatLeavesTheSalonEqualStillReadsTheMonthFiguresAg
     keepSalonValues();
     EXPECT_EQ(dataWhen(ownerCurrentMonthCompletedCountProvider, [](int n) { return n > 0; }), 1);
     dataWhen(ownerTeamProvider, [](const auto& l) { return !l.isEmpty(); });
-    put("appointments/done2", {{"salonId", "s1"},
-                               {"status", "completed"},
-                               {"price", 50.5},
-                               {"dateTime", utc(2025, 3, 1, 8)},
-                               {"createdAt", utc(2025, 1, 1)}});
+    putCompleted("done2", 50.5, 8);
     for (int i = 0; i < 5; ++i) drainEvents();
     const SalonModel before = *data(ownerSalonProvider);
     const int listeners = backend().listenerCount();
