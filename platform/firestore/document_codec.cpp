@@ -2,6 +2,7 @@
 
 #include "platform/firestore/document_limits.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace firestore {
@@ -378,14 +379,20 @@ Map decodeDocument(std::string_view stored) {
     return readMapBody(body, count, sharedTexts());
 }
 
+bool StoredField::namedOutsideAscii(QStringView key) const {
+    return QString::fromUtf8(name.data(), qsizetype(name.size())) == key;
+}
+
 FieldList decodeFieldList(std::string_view stored) {
     auto [body, count] = documentBody(stored);
     SharedTexts& texts = sharedTexts();
     FieldList fields;
     fields.reserve(size_t(std::min<uint64_t>(count, body.left())));
     for (uint64_t i = 0; i < count; ++i) {
-        QString key = texts.get(body.text());
-        fields.emplace_back(std::move(key), readValue(body, texts));
+        StoredField& f = fields.emplace_back();
+        f.name = body.text();
+        f.asciiName = std::all_of(f.name.begin(), f.name.end(), [](char c) { return uint8_t(c) < 0x80; });
+        f.value = readValue(body, texts);
     }
     return fields;
 }

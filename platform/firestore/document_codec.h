@@ -27,9 +27,29 @@ void checkStoredDocument(std::string_view path, std::string_view stored);  // pa
 // malformed; checkStoredDocument() first also enforces the limits.
 Map decodeDocument(std::string_view stored);
 
-// A document's top-level fields in their stored order, each value decoded, without the map's tree:
-// for readers that look up a few keys of many documents.
-using FieldList = std::vector<std::pair<QString, Value>>;
+// A document's top-level field in the stored form: its name as stored (UTF-8, a view into the stored
+// bytes) and its value decoded. Readers that look up a few keys of many documents compare names
+// without making a text of each.
+struct StoredField {
+    std::string_view name;
+    bool asciiName = true;
+    Value value;
+
+    bool named(QStringView key) const {
+        // UTF-8 takes as many bytes as UTF-16 takes units for ASCII alone, and more for anything else.
+        if (!asciiName) return namedOutsideAscii(key);
+        if (name.size() != size_t(key.size())) return false;
+        for (size_t i = 0; i < name.size(); ++i) {
+            if (key[qsizetype(i)].unicode() != uint8_t(name[i])) return false;
+        }
+        return true;
+    }
+
+private:
+    bool namedOutsideAscii(QStringView key) const;
+};
+// The top-level fields in their stored order, without the map's tree. The names view stored.
+using FieldList = std::vector<StoredField>;
 // The same values as decodeDocument(), failing the same way.
 FieldList decodeFieldList(std::string_view stored);
 

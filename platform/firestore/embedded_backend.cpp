@@ -2,6 +2,7 @@
 
 #include "platform/async/clock.h"
 #include "platform/async/post.h"
+#include "platform/async/slices.h"
 #include "platform/firestore/document_limits.h"
 #include "platform/firestore/live_result.h"
 #include "platform/firestore/paths.h"
@@ -13,6 +14,9 @@
 namespace firestore {
 
 namespace {
+
+// Reads of this many documents or more are shared among threads.
+constexpr size_t kLookupSlice = 2048;
 
 QString indexKey(const QString& groupField, const QString& orderField) { return groupField + QChar(u'\0') + orderField; }
 
@@ -161,12 +165,15 @@ DocumentPtr EmbeddedBackend::lookup(const QString& path) {
 
 std::vector<DocumentPtr> EmbeddedBackend::lookupAll(const std::vector<QString>& paths) {
     if (!m_failures.empty()) throwIfFailing(paths);
-    std::vector<DocumentPtr> out;
-    out.reserve(paths.size());
-    for (const QString& path : paths) {
-        recordRead(path);
-        out.push_back(find(path));
+    if (m_countingReads) {
+        for (const QString& path : paths) recordRead(path);
     }
+    // Thousands of lookups (a year's contacts) are shared among threads: the maps are only read
+    // until this returns, on the thread that alone writes them.
+    std::vector<DocumentPtr> out(paths.size());
+    async::runInSlices(paths.size(), kLookupSlice, [&](size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i) out[i] = find(paths[i]);
+    });
     return out;
 }
 

@@ -9,9 +9,9 @@ const Map& DocumentSnapshot::data() const {
     return m_document ? m_document->data() : none;
 }
 
-std::optional<FieldList> DocumentSnapshot::storedFieldList() const {
+std::optional<DocumentSnapshot::StoredFields> DocumentSnapshot::storedFieldList() const {
     if (!m_document || m_document->stored().empty()) return std::nullopt;
-    return decodeFieldList(m_document->stored());
+    return StoredFields{m_document, decodeFieldList(m_document->stored())};
 }
 
 Value DocumentSnapshot::get(const QString& fieldPath) const {

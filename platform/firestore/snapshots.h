@@ -22,7 +22,11 @@ public:
     // The top-level fields read straight from the stored form, neither building nor keeping the
     // document's map (a list reads a few keys of thousands of documents once); nullopt for a
     // document without a stored form, or one that does not exist: read data() instead.
-    std::optional<FieldList> storedFieldList() const;
+    struct StoredFields {
+        DocumentPtr document;  // holds the stored bytes that the names view
+        FieldList fields;
+    };
+    std::optional<StoredFields> storedFieldList() const;
     Value get(const QString& fieldPath) const;  // null when absent
 
     // The same document with the same data (or both missing).

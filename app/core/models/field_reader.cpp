@@ -19,7 +19,8 @@ FieldReader::FieldReader(const Map& data, QString record) : m_data(&data), m_rec
 
 FieldReader::FieldReader(const firestore::DocumentSnapshot& doc, QString record) : m_record(std::move(record)) {
     if (auto stored = doc.storedFieldList()) {
-        m_stored = std::move(*stored);
+        m_stored = std::move(stored->fields);
+        m_storedDocument = std::move(stored->document);
         return;
     }
     m_data = &doc.data();
@@ -30,9 +31,9 @@ FieldReader::FieldReader(const firestore::DocumentSnapshot& doc, QString record)
 const Value* FieldReader::value(const QString& key) const {
     const Value* found = nullptr;
     if (!m_data) {
-        for (const auto& [name, v] : m_stored) {
-            if (sameText(name, key)) {
-                found = &v;
+        for (const firestore::StoredField& f : m_stored) {
+            if (f.named(key)) {
+                found = &f.value;
                 break;
             }
         }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/core/models/record_time.h"
-#include "platform/firestore/document_codec.h"
+#include "platform/firestore/document.h"
 #include "platform/firestore/value.h"
 
 #include <QList>
@@ -78,6 +78,7 @@ private:
 
     const firestore::Map* m_data = nullptr;  // nullptr: the keys are m_stored's
     firestore::FieldList m_stored;           // searched flat too, in one block
+    firestore::DocumentPtr m_storedDocument;  // holds the bytes that m_stored's names view
     QString m_record;
     std::array<Entry, kFlat> m_entries;
     size_t m_flat = 0;  // entries in m_entries: all of the map's, or none for a larger map

@@ -1,49 +1,36 @@
 #include "app/core/services/live_appointments.h"
 
 #include "app/core/models/field_reader.h"
-
-#include <QHash>
+#include "app/core/services/contact_cache.h"
+#include "platform/async/slices.h"
 
 namespace {
 
-struct Contact {
-    std::optional<QString> name;
-    std::optional<QString> phone;
-    std::optional<QString> token;
-};
-
-// Shared by every list of the process: an appointment's contact, by appointment id, and the name
-// and phone last read for a registered client, by client id.
-QHash<QString, Contact>& contactsByAppointment() {
-    static QHash<QString, Contact> contacts;
-    return contacts;
-}
-QHash<QString, Contact>& contactsByClient() {
-    static QHash<QString, Contact> contacts;
-    return contacts;
-}
+// Results of this many changes or more are read on several threads: a year's list on opening.
+constexpr size_t kSlice = 2048;
 
 // A client id that names a registered user: not empty and not a desk booking's "walk-in".
 bool isUserId(const QString& clientId) { return !clientId.isEmpty() && clientId != kWalkInClientId; }
 
 // One path built in one block: a year's list names thousands of contacts.
-firestore::DocumentReference contactOf(firestore::Firestore& db, const QString& appointmentId) {
+QString contactPath(const QString& appointmentId) {
     static constexpr QStringView before(u"appointments/"), after(u"/private/contact");
     QString path;
     path.reserve(before.size() + appointmentId.size() + after.size());
     path.append(before).append(appointmentId).append(after);
-    return db.doc(path);
+    return path;
 }
 
 // The details of a contact document; throws for a value of the wrong type.
-Contact contactIn(const firestore::DocumentSnapshot& doc) {
+AppointmentContactPtr contactIn(const firestore::DocumentSnapshot& doc) {
     const FieldReader reader(doc, QStringLiteral("contact"));
-    return {reader.optionalText(QStringLiteral("clientName")), reader.optionalText(QStringLiteral("clientPhone")),
-            reader.optionalText(QStringLiteral("managementToken"))};
+    return std::make_shared<const AppointmentContact>(AppointmentContact{reader.optionalText(QStringLiteral("clientName")),
+                                                                         reader.optionalText(QStringLiteral("clientPhone")),
+                                                                         reader.optionalText(QStringLiteral("managementToken"))});
 }
 
 // The details given with a value replace the appointment's; the others stay.
-void join(AppointmentModel::Fields& a, const Contact& c, bool withToken) {
+void join(AppointmentModel::Fields& a, const AppointmentContact& c, bool withToken) {
     if (c.name) a.clientName = c.name;
     if (c.phone) a.clientPhone = c.phone;
     if (withToken && c.token) a.managementToken = c.token;
@@ -53,46 +40,48 @@ void join(AppointmentModel::Fields& a, const Contact& c, bool withToken) {
 
 LiveAppointments::LiveAppointments(firestore::Firestore& db) : m_db(db), m_live(RowOrder<AppointmentModel>::reversedQuery()) {}
 
-void LiveAppointments::forgetContacts() {
-    contactsByAppointment().clear();
-    contactsByClient().clear();
-}
+void LiveAppointments::forgetContacts() { ContactCache::instance().clear(); }
 
 bool LiveAppointments::joinKnownContact(AppointmentModel::Fields& a) {
     if (a.clientName || a.clientPhone) return true;
-    if (const auto own = contactsByAppointment().constFind(a.id); own != contactsByAppointment().constEnd()) {
+    const ContactCache& cache = ContactCache::instance();
+    if (const AppointmentContactPtr own = cache.ofAppointment(a.id)) {
         join(a, *own, true);
         return true;
     }
-    if (isUserId(a.clientId)) {
-        // The appointment's own management token is not read for it.
-        const auto client = contactsByClient().constFind(a.clientId);
-        if (client != contactsByClient().constEnd()) {
-            join(a, *client, false);
-            return true;
-        }
-    }
-    return false;
+    if (!isUserId(a.clientId)) return false;
+    // The appointment's own management token is not read for it.
+    const AppointmentContactPtr client = cache.ofClient(a.clientId);
+    if (client) join(a, *client, false);
+    return client != nullptr;
 }
 
 QCoro::Task<LiveList<AppointmentModel>> LiveAppointments::next(firestore::QuerySnapshot snapshot) {
     // The new versions in the order of the changes, which is the order the list reads them in.
-    const auto changes = snapshot.docChanges();
-    std::vector<Reading> readings;
-    std::vector<size_t> waiting;
-    readings.reserve(changes.size());
-    for (const firestore::DocumentChange& c : changes) {
-        if (c.type() == firestore::ChangeType::Removed) continue;
-        try {
-            std::shared_ptr<AppointmentModel::Fields> a = AppointmentModel::readFields(c.doc());
-            if (!joinKnownContact(*a)) waiting.push_back(readings.size());
-            readings.emplace_back(std::move(a));
-        } catch (const std::exception& e) {
-            readings.emplace_back(async::asCloudError(e));
+    std::vector<const firestore::DocumentSnapshot*> docs;
+    for (const firestore::DocumentChange& c : snapshot.docChanges()) {
+        if (c.type() != firestore::ChangeType::Removed) docs.push_back(&c.doc());
+    }
+    // Each reading touches its own items alone, and the contact cache is only read meanwhile.
+    std::vector<Reading> readings(docs.size());
+    std::vector<QString> contactPaths(docs.size());  // of the appointments whose contact is to be read
+    async::runInSlices(docs.size(), kSlice, [&](size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i) {
+            try {
+                std::shared_ptr<AppointmentModel::Fields> a = AppointmentModel::readFields(*docs[i]);
+                if (!joinKnownContact(*a)) contactPaths[i] = contactPath(a->id);
+                readings[i] = std::move(a);
+            } catch (const std::exception& e) {
+                readings[i] = async::asCloudError(e);
+            }
         }
+    });
+    std::vector<size_t> waiting;
+    for (size_t i = 0; i < contactPaths.size(); ++i) {
+        if (!contactPaths[i].isNull()) waiting.push_back(i);
     }
     if (!waiting.empty()) {
-        QCoro::Task<> reading = readContacts(readings, waiting);
+        QCoro::Task<> reading = readContacts(readings, waiting, contactPaths);
         co_await reading;
     }
     size_t at = 0;
@@ -104,10 +93,11 @@ QCoro::Task<LiveList<AppointmentModel>> LiveAppointments::next(firestore::QueryS
     co_return m_live.take();
 }
 
-QCoro::Task<> LiveAppointments::readContacts(std::vector<Reading>& readings, const std::vector<size_t>& waiting) {
+QCoro::Task<> LiveAppointments::readContacts(std::vector<Reading>& readings, const std::vector<size_t>& waiting,
+                                             const std::vector<QString>& contactPaths) {
     std::vector<firestore::DocumentReference> refs;
     refs.reserve(waiting.size());
-    for (size_t at : waiting) refs.push_back(contactOf(m_db, std::get<std::shared_ptr<AppointmentModel::Fields>>(readings[at])->id));
+    for (size_t at : waiting) refs.push_back(m_db.doc(contactPaths[at]));
     std::vector<std::optional<firestore::DocumentSnapshot>> read(refs.size());
     bool together = true;
     try {
@@ -125,17 +115,19 @@ QCoro::Task<> LiveAppointments::readContacts(std::vector<Reading>& readings, con
         } catch (const std::exception&) {
         }
     }
-    contactsByAppointment().reserve(contactsByAppointment().size() + qsizetype(refs.size()));
-    for (size_t i = 0; i < refs.size(); ++i) {
-        if (!read[i] || !read[i]->exists()) continue;
-        AppointmentModel::Fields& a = *std::get<std::shared_ptr<AppointmentModel::Fields>>(readings[waiting[i]]);
-        try {
-            const Contact contact = contactIn(*read[i]);
-            contactsByAppointment().insert(a.id, contact);
-            if (isUserId(a.clientId)) contactsByClient().insert(a.clientId, {contact.name, contact.phone, std::nullopt});
-            join(a, contact, true);
-        } catch (const std::exception&) {
-            // A value of the wrong type: the appointment stays without details.
+    std::vector<ContactCache::Read> remembered(refs.size());
+    async::runInSlices(refs.size(), kSlice, [&](size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i) {
+            if (!read[i] || !read[i]->exists()) continue;
+            AppointmentModel::Fields& a = *std::get<std::shared_ptr<AppointmentModel::Fields>>(readings[waiting[i]]);
+            try {
+                const AppointmentContactPtr contact = contactIn(*read[i]);
+                join(a, *contact, true);
+                remembered[i] = {a.id, isUserId(a.clientId) ? a.clientId : QString(), contact};
+            } catch (const std::exception&) {
+                // A value of the wrong type: the appointment stays without details.
+            }
         }
-    }
+    });
+    ContactCache::instance().remember(remembered);
 }

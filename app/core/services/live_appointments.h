@@ -33,10 +33,13 @@ private:
     // its record is made, or why they cannot be read.
     using Reading = std::variant<std::shared_ptr<AppointmentModel::Fields>, async::CloudError>;
 
-    // Joins the details known without a read; false when the appointment's contact is needed.
+    // Joins the details known without a read; false when the appointment's contact is needed. Safe
+    // from any thread while no contact is remembered.
     static bool joinKnownContact(AppointmentModel::Fields& a);
-    // Reads the contacts of the appointments at the places waiting of readings and joins them.
-    QCoro::Task<> readContacts(std::vector<Reading>& readings, const std::vector<size_t>& waiting);
+    // Reads the contacts at contactPaths of the appointments at the places waiting of readings and
+    // joins them.
+    QCoro::Task<> readContacts(std::vector<Reading>& readings, const std::vector<size_t>& waiting,
+                               const std::vector<QString>& contactPaths);
 
     firestore::Firestore& m_db;
     LiveRecords<AppointmentModel> m_live;

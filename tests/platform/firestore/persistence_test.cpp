@@ -287,14 +287,23 @@ TEST(StoredForm, TheFieldListAndTheMapOfADocumentHoldTheSameValues) {
         const DocumentReference ref = db->doc(QStringLiteral("docs/") + name);
         runTask(ref.set(data));
         const DocumentSnapshot doc = runTask(ref.get());
-        const std::optional<FieldList> fields = doc.storedFieldList();
-        ASSERT_TRUE(fields) << "a committed document keeps its stored form";
-        const FieldList expected(data.begin(), data.end());
-        ASSERT_EQ(fields->size(), expected.size());
+        const auto stored = doc.storedFieldList();
+        ASSERT_TRUE(stored) << "a committed document keeps its stored form";
+        const FieldList& fields = stored->fields;
+        const std::vector<std::pair<QString, Value>> expected(data.begin(), data.end());
+        ASSERT_EQ(fields.size(), expected.size());
         for (size_t i = 0; i < expected.size(); ++i) {
-            EXPECT_EQ((*fields)[i].first, expected[i].first);
+            const QString& name = expected[i].first;
+            EXPECT_EQ(QString::fromUtf8(fields[i].name.data(), qsizetype(fields[i].name.size())), name);
+            EXPECT_TRUE(fields[i].named(name)) << name.toStdString();
+            // The same bytes read as Latin-1 units, a name one character longer or shorter: others.
+            for (const QString& other : {QString::fromLatin1(name.toUtf8()), name + u'x', name.chopped(name.isEmpty() ? 0 : 1)}) {
+                if (other != name) {
+                    EXPECT_FALSE(fields[i].named(other)) << name.toStdString() << " / " << other.toStdString();
+                }
+            }
             // NaN is no value equal to itself: compared by its type and its being NaN.
-            const Value& v = (*fields)[i].second;
+            const Value& v = fields[i].value;
             if (expected[i].second.isDouble() && std::isnan(expected[i].second.toDouble())) {
                 EXPECT_TRUE(v.isDouble() && std::isnan(v.toDouble()));
             } else {

@@ -130,5 +130,29 @@ TEST_F(FirestoreTest, SnapshotReadsFieldPaths) {
     EXPECT_EQ(missing.id(), "none");
 }
 
+// As many documents as a year's contacts are looked up on several threads: each answer stays in
+// its place, missing ones and one asked twice included.
+TEST_F(FirestoreTest, ThousandsOfDocumentsAreReadInOneCallInTheirOrder) {
+    constexpr int kCount = 6000, kBatch = int(Backend::kMaxWritesPerCommit);
+    for (int from = 0; from < kCount; from += kBatch) {
+        std::vector<std::pair<QString, Map>> docs;
+        for (int i = from; i < std::min(kCount, from + kBatch); ++i) {
+            if (i % 7) docs.emplace_back(QStringLiteral("c%1").arg(i), Map{{"i", i}});
+        }
+        seed("contacts", docs);
+    }
+    std::vector<DocumentReference> refs;
+    for (int i = kCount - 1; i >= 0; --i) refs.push_back(db->doc(QStringLiteral("contacts/c%1").arg(i)));
+    refs.push_back(db->doc("contacts/c8"));
+    const std::vector<DocumentSnapshot> read = runTask(db->getAll(refs));
+    ASSERT_EQ(read.size(), refs.size());
+    for (size_t i = 0; i < refs.size(); ++i) {
+        const int n = refs[i].id().mid(1).toInt();
+        ASSERT_EQ(read[i].reference().path(), refs[i].path());
+        ASSERT_EQ(read[i].exists(), n % 7 != 0) << n;
+        if (read[i].exists()) ASSERT_EQ(read[i].get("i"), Value(n));
+    }
+}
+
 }  // namespace
 }  // namespace firestore::testing

@@ -204,6 +204,65 @@ TEST_F(EnrichmentTest, ABadDocumentFailsItsResultUntilRepaired) {
     EXPECT_EQ(probe.value().size(), 2);
 }
 
+// A year's list is read on several threads; each appointment is joined as in a small list: its own
+// contact read once, a public name kept, a wrongly typed or missing contact leaving it bare, and
+// the contact last read for a registered client given to that client's next booking.
+TEST_F(EnrichmentTest, AListOfThousandsJoinsEachAppointmentsOwnContact) {
+    constexpr int kCount = 5000;
+    const auto name = [](int i) -> std::optional<QString> {
+        if (i % 53 == 0) return QStringLiteral("Public %1").arg(i);
+        if (i % 89 == 0 || i % 97 == 0) return std::nullopt;
+        return QStringLiteral("Client %1").arg(i);
+    };
+    const auto clientOf = [](int i) { return i % 3 ? QStringLiteral("u%1").arg(i % 40) : QStringLiteral("walk-in"); };
+    const auto minuteOf = [](int i) { return 8 * 60 + i; };  // one a minute from 8:00 on March 2
+    firestore::WriteBatch batch = m_db->batch();
+    for (int i = 0; i < kCount; ++i) {
+        const QString id = QStringLiteral("y%1").arg(i, 4, 10, QLatin1Char('0'));
+        Map data{{"salonId", "s1"}, {"clientId", clientOf(i)}, {"serviceName", "Coupe"}, {"status", "upcoming"},
+                 {"dateTime", utc(2026, 3, 2, 0, minuteOf(i))}, {"createdAt", utc(2026, 3, 1)}};
+        if (i % 53 == 0) data["clientName"] = *name(i);
+        batch.set(m_db->doc("appointments/" + id), data);
+        if (i % 89) {
+            batch.set(m_db->doc("appointments/" + id + "/private/contact"),
+                      i % 97 ? Map{{"clientName", QStringLiteral("Client %1").arg(i)}, {"managementToken", id}}
+                             : Map{{"clientName", 97}});
+        }
+        if (batch.size() + 2 > firestore::Backend::kMaxWritesPerCommit) {
+            runTask(batch.commit());
+            batch = m_db->batch();
+        }
+    }
+    runTask(batch.commit());
+    backend().resetReadCounts();
+
+    StreamProbe probe(march());
+    probe.waitFor(1);
+    ASSERT_FALSE(probe.failed());
+    const auto list = probe.value();
+    ASSERT_EQ(list.size(), kCount);
+    for (int i = 0; i < kCount; ++i) {
+        const AppointmentModel& a = list[kCount - 1 - i];  // latest first
+        const QString id = QStringLiteral("y%1").arg(i, 4, 10, QLatin1Char('0'));
+        ASSERT_EQ(a.id(), id);
+        ASSERT_EQ(a.clientName(), name(i)) << i;
+        ASSERT_EQ(a.managementToken(), name(i) && i % 53 ? std::optional(id) : std::nullopt) << i;
+        ASSERT_EQ(reads("appointments/" + id + "/private/contact"), i % 53 ? 1 : 0) << i;
+    }
+    // Client u5's bookings are those of every 40th from 5 on that are no walk-in's; the contact last
+    // read is that of the latest one read with a name.
+    int last = -1;
+    for (int i = 5; i < kCount; i += 40) {
+        if (clientOf(i) == "u5" && i % 53 && i % 89 && i % 97) last = i;
+    }
+    ASSERT_GE(last, 0);
+    putAppointment("next", {{"clientId", "u5"}, {"dateTime", utc(2026, 3, 30)}});
+    probe.waitFor(2);
+    EXPECT_EQ(probe.value().front().id(), QString("next"));
+    EXPECT_EQ(probe.value().front().clientName(), QStringLiteral("Client %1").arg(last));
+    EXPECT_EQ(reads("appointments/next/private/contact"), 0);
+}
+
 // --- Clients' phones and the user-document cache ---
 
 TEST_F(DatabaseServiceTest, ClientPhonePrefersWhatsappTrimmed) {
