@@ -9,6 +9,8 @@ namespace async {
 
 namespace {
 
+constexpr size_t kSlicesPerThread = 4;
+
 // What the calling thread and the pool's threads share: a pool thread that starts after every
 // slice was taken finds none left and touches nothing but this.
 struct Slices {
@@ -32,7 +34,7 @@ struct Slices {
 void runInSlices(size_t count, size_t minimumSlice, const std::function<void(size_t, size_t)>& work) {
     QThreadPool& pool = *QThreadPool::globalInstance();
     const size_t threads = size_t(std::max(1, pool.maxThreadCount()));
-    const size_t slices = std::min(count / std::max<size_t>(minimumSlice, 1), threads);
+    const size_t slices = std::min(count / std::max<size_t>(minimumSlice, 1), threads * kSlicesPerThread);
     if (slices < 2) {
         if (count) work(0, count);
         return;
@@ -41,7 +43,7 @@ void runInSlices(size_t count, size_t minimumSlice, const std::function<void(siz
     shared->count = count;
     shared->slices = slices;
     shared->work = &work;
-    for (size_t i = 1; i < slices; ++i) pool.start([shared] { shared->take(); });
+    for (size_t i = 1; i < std::min(slices, threads); ++i) pool.start([shared] { shared->take(); });
     shared->take();
     for (size_t done; (done = shared->finished.load()) < slices;) shared->finished.wait(done);
 }

@@ -63,7 +63,8 @@ private:
     };
     struct PathHash {
         using is_transparent = void;
-        size_t operator()(QStringView path) const noexcept { return qHash(path); }
+        // Seeded: Qt hashes a seeded text with the processor's AES steps, an unseeded one far slower.
+        size_t operator()(QStringView path) const noexcept { return qHash(path, QHashSeed::globalSeed()); }
     };
     struct Collection {
         std::map<QString, DocumentPtr, IdLess> docs;

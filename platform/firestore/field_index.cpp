@@ -23,7 +23,7 @@ std::optional<std::pair<Value, Value>> FieldIndex::place(const Document& doc) co
 size_t FieldIndex::ValueHash::operator()(const Value& v) const {
     // Equal values (compareValues) hash alike: integers and doubles by their numeric value.
     switch (v.type()) {
-    case ValueType::String: return qHash(v.toString());
+    case ValueType::String: return qHash(v.toString(), QHashSeed::globalSeed());
     case ValueType::Integer:
     case ValueType::Double: {
         const double d = v.toNumber();

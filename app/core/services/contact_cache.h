@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QString>
 #include <array>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -37,9 +38,13 @@ public:
     void clear();
 
 private:
-    static constexpr size_t kShards = 16;
+    static constexpr int kShardBits = 4;
+    static constexpr size_t kShards = size_t(1) << kShardBits;
     using Shards = std::array<QHash<QString, AppointmentContactPtr>, kShards>;
-    static size_t shardOf(const QString& key) { return qHash(key) % kShards; }
+    // The top bits of the hash that QHash places a key by from its bottom bits.
+    static size_t shardOf(const QString& key) {
+        return qHash(key, QHashSeed::globalSeed()) >> (std::numeric_limits<size_t>::digits - kShardBits);
+    }
     static AppointmentContactPtr find(const Shards& shards, const QString& key);
 
     Shards m_byAppointment;

@@ -7,7 +7,7 @@
 namespace {
 
 // Results of this many changes or more are read on several threads: a year's list on opening.
-constexpr size_t kSlice = 2048;
+constexpr size_t kSlice = 512;
 
 // A client id that names a registered user: not empty and not a desk booking's "walk-in".
 bool isUserId(const QString& clientId) { return !clientId.isEmpty() && clientId != kWalkInClientId; }
@@ -102,8 +102,8 @@ QCoro::Task<> LiveAppointments::readContacts(std::vector<Reading>& readings, con
     bool together = true;
     try {
         QCoro::Task<std::vector<firestore::DocumentSnapshot>> reading = m_db.getAll(refs);
-        const std::vector<firestore::DocumentSnapshot> all = co_await reading;
-        for (size_t i = 0; i < all.size(); ++i) read[i] = all[i];
+        std::vector<firestore::DocumentSnapshot> all = co_await reading;
+        for (size_t i = 0; i < all.size(); ++i) read[i] = std::move(all[i]);
     } catch (const std::exception&) {
         together = false;
     }

@@ -39,17 +39,17 @@ void expectCovers(const std::vector<Slice>& slices, size_t count) {
 }
 
 TEST(RunInSlices, CoversEveryItemOnceAndSharesOnlyLargeWork) {
-    const size_t threads = size_t(std::max(1, QThreadPool::globalInstance()->maxThreadCount()));
+    const size_t most = 4 * size_t(std::max(1, QThreadPool::globalInstance()->maxThreadCount()));
     const struct {
         size_t count, minimumSlice;
         size_t slices;  // expected
     } cases[] = {
         {0, 100, 0},
         {1, 100, 1},
-        {199, 100, 1},                                   // not two slices' worth: the calling thread alone
-        {200, 100, std::min<size_t>(2, threads)},
-        {100'003, 100, threads},                         // never more slices than threads
-        {5, 0, std::min<size_t>(5, threads)},
+        {199, 100, 1},  // not two slices' worth: the calling thread alone
+        {200, 100, 2},
+        {100'003, 100, most},  // never more than four slices a thread
+        {5, 0, std::min<size_t>(5, most)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.count << " items, slices of " << c.minimumSlice);
