@@ -65,10 +65,10 @@ DocumentReference Firestore::doc(const QString& path) const { return DocumentRef
 namespace {
 
 QCoro::Task<std::vector<DocumentSnapshot>> snapshotsOf(std::vector<DocumentReference> refs, QCoro::Task<std::vector<DocumentPtr>> reading) {
-    const std::vector<DocumentPtr> docs = co_await std::move(reading);
+    std::vector<DocumentPtr> docs = co_await std::move(reading);
     std::vector<DocumentSnapshot> out;
     out.reserve(refs.size());
-    for (size_t i = 0; i < refs.size(); ++i) out.emplace_back(std::move(refs[i]), docs[i]);
+    for (size_t i = 0; i < refs.size(); ++i) out.emplace_back(std::move(refs[i]), std::move(docs[i]));
     co_return out;
 }
 

@@ -104,7 +104,7 @@ public:
             m_reset = true;
             throw *m_unreadable.constBegin();
         }
-        LiveList<Record> out{rows(), m_reset ? QList<ListChange<Record>>{} : m_changes, m_reset};
+        LiveList<Record> out{m_rows, m_reset ? QList<ListChange<Record>>{} : m_changes, m_reset};
         m_reset = false;
         return out;
     }
@@ -112,7 +112,6 @@ public:
 private:
     using Kind = typename RowOrder<Record>::Kind;
 
-    const QList<Record>& rows() const { return m_order.kind == Kind::Query ? m_inQueryOrder : m_rows; }
     bool readable(const QString& id) const { return !m_unreadable.contains(id); }
     qsizetype placeAmongRows(const Record& r) const {
         return std::lower_bound(m_rows.begin(), m_rows.end(), r, m_order.less) - m_rows.begin();
@@ -120,16 +119,14 @@ private:
 
     // Takes the document out of the rows; its row and record, when it had one.
     std::optional<std::pair<qsizetype, Record>> remove(const QString& id, qsizetype queryIndex) {
-        const Record old = m_inQueryOrder.takeAt(queryIndex);
+        Record old;
         std::optional<qsizetype> row;
-        if (m_order.kind == Kind::Query) {
-            row = queryIndex;
-        } else if (m_order.kind == Kind::ReversedQuery) {
-            row = m_rows.size() - 1 - queryIndex;
-            m_rows.removeAt(*row);
-        } else if (readable(id)) {
-            row = placeAmongRows(old);
-            m_rows.removeAt(*row);
+        if (m_order.kind == Kind::Records) {
+            old = m_inQueryOrder.takeAt(queryIndex);
+            if (readable(id)) m_rows.removeAt(*(row = placeAmongRows(old)));
+        } else {
+            row = m_order.kind == Kind::Query ? queryIndex : m_rows.size() - 1 - queryIndex;
+            old = m_rows.takeAt(*row);
         }
         const bool hadRow = row && readable(id);
         m_unreadable.remove(id);
@@ -146,17 +143,14 @@ private:
         } catch (const std::exception& e) {
             m_unreadable.insert(doc.id(), async::asCloudError(e));
         }
-        m_inQueryOrder.insert(queryIndex, record);
         std::optional<qsizetype> row;
-        if (m_order.kind == Kind::Query) {
-            row = queryIndex;
-        } else if (m_order.kind == Kind::ReversedQuery) {
-            row = m_rows.size() - queryIndex;
-            m_rows.insert(*row, record);
-        } else if (readable(doc.id())) {
-            row = placeAmongRows(record);
-            m_rows.insert(*row, record);
+        if (m_order.kind == Kind::Records) {
+            m_inQueryOrder.insert(queryIndex, record);
+            if (readable(doc.id())) row = placeAmongRows(record);
+        } else {
+            row = m_order.kind == Kind::Query ? queryIndex : m_rows.size() - queryIndex;
         }
+        if (row) m_rows.insert(*row, record);
         if (from && row) {
             m_changes.append({ListChangeKind::Replace, from->first, *row, record});
         } else if (from) {
@@ -168,8 +162,10 @@ private:
 
     RowOrder<Record> m_order;
     Read m_read;
-    QList<Record> m_inQueryOrder;  // one per document of the result, a blank one for each unreadable
-    QList<Record> m_rows;          // the rows, unless they are m_inQueryOrder
+    // The rows; with an order of the query's, one per document of the result, a blank one for each
+    // unreadable.
+    QList<Record> m_rows;
+    QList<Record> m_inQueryOrder;  // with an order of the records: one per document, as the rows are
     QHash<QString, async::CloudError> m_unreadable;
     QList<ListChange<Record>> m_changes;  // of the last result
     bool m_reset = true;
