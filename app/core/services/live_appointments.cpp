@@ -64,12 +64,13 @@ QCoro::Task<LiveList<AppointmentModel>> LiveAppointments::next(firestore::QueryS
     }
     // Each reading touches its own items alone, and the contact cache is only read meanwhile.
     std::vector<Reading> readings(docs.size());
-    std::vector<QString> contactPaths(docs.size());  // of the appointments whose contact is to be read
+    // Of the appointments whose contact is to be read.
+    std::vector<std::optional<firestore::DocumentReference>> contacts(docs.size());
     async::runInSlices(docs.size(), kSlice, [&](size_t begin, size_t end) {
         for (size_t i = begin; i < end; ++i) {
             try {
                 std::shared_ptr<AppointmentModel::Fields> a = AppointmentModel::readFields(*docs[i]);
-                if (!joinKnownContact(*a)) contactPaths[i] = contactPath(a->id);
+                if (!joinKnownContact(*a)) contacts[i] = m_db.doc(contactPath(a->id));
                 readings[i] = std::move(a);
             } catch (const std::exception& e) {
                 readings[i] = async::asCloudError(e);
@@ -77,11 +78,14 @@ QCoro::Task<LiveList<AppointmentModel>> LiveAppointments::next(firestore::QueryS
         }
     });
     std::vector<size_t> waiting;
-    for (size_t i = 0; i < contactPaths.size(); ++i) {
-        if (!contactPaths[i].isNull()) waiting.push_back(i);
+    std::vector<firestore::DocumentReference> refs;
+    for (size_t i = 0; i < contacts.size(); ++i) {
+        if (!contacts[i]) continue;
+        waiting.push_back(i);
+        refs.push_back(std::move(*contacts[i]));
     }
     if (!waiting.empty()) {
-        QCoro::Task<> reading = readContacts(readings, waiting, contactPaths);
+        QCoro::Task<> reading = readContacts(readings, waiting, std::move(refs));
         co_await reading;
     }
     size_t at = 0;
@@ -94,10 +98,7 @@ QCoro::Task<LiveList<AppointmentModel>> LiveAppointments::next(firestore::QueryS
 }
 
 QCoro::Task<> LiveAppointments::readContacts(std::vector<Reading>& readings, const std::vector<size_t>& waiting,
-                                             const std::vector<QString>& contactPaths) {
-    std::vector<firestore::DocumentReference> refs;
-    refs.reserve(waiting.size());
-    for (size_t at : waiting) refs.push_back(m_db.doc(contactPaths[at]));
+                                             std::vector<firestore::DocumentReference> refs) {
     std::vector<std::optional<firestore::DocumentSnapshot>> read(refs.size());
     bool together = true;
     try {

@@ -36,10 +36,10 @@ private:
     // Joins the details known without a read; false when the appointment's contact is needed. Safe
     // from any thread while no contact is remembered.
     static bool joinKnownContact(AppointmentModel::Fields& a);
-    // Reads the contacts at contactPaths of the appointments at the places waiting of readings and
-    // joins them.
+    // Reads the contacts refs (one for each place in waiting, in its order) of the appointments at
+    // those places of readings, and joins them.
     QCoro::Task<> readContacts(std::vector<Reading>& readings, const std::vector<size_t>& waiting,
-                               const std::vector<QString>& contactPaths);
+                               std::vector<firestore::DocumentReference> refs);
 
     firestore::Firestore& m_db;
     LiveRecords<AppointmentModel> m_live;
