@@ -37,8 +37,10 @@ QString failureWithClock(async::FakeClock& clock, QCoro::Task<T>&& task) {
     return {};
 }
 
-// Serves the event loop until done() holds or the time is up; returns done().
-inline bool waitUntil(const std::function<bool()>& done, int timeoutMs = 10000) {
+// Serves the event loop until done() holds or the time is up; returns done(). The emulator, a Java
+// process, can take seconds to pass a change on while the whole suite runs beside it under the
+// sanitizers: the limit only bounds a failing wait.
+inline bool waitUntil(const std::function<bool()>& done, int timeoutMs = 30000) {
     const QDeadlineTimer deadline(timeoutMs);
     while (!done() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     return done();
