@@ -89,7 +89,7 @@ public:
             switch (c.type()) {
             case firestore::ChangeType::Removed:
                 if (auto removed = remove(c.doc().id(), c.oldIndex())) {
-                    m_changes.append({ListChangeKind::Remove, removed->first, -1, removed->second});
+                    note({ListChangeKind::Remove, removed->first, -1, removed->second});
                 }
                 break;
             case firestore::ChangeType::Added: insert(c.doc(), c.newIndex(), std::nullopt, read); break;
@@ -113,6 +113,11 @@ private:
     using Kind = typename RowOrder<Record>::Kind;
 
     bool readable(const QString& id) const { return !m_unreadable.contains(id); }
+    // A change of the rows, kept for the next list unless that one is whole (a first result holds
+    // thousands, and would keep a copy of every record for nothing).
+    void note(ListChange<Record> change) {
+        if (!m_reset) m_changes.append(std::move(change));
+    }
     qsizetype placeAmongRows(const Record& r) const {
         return std::lower_bound(m_rows.begin(), m_rows.end(), r, m_order.less) - m_rows.begin();
     }
@@ -152,11 +157,11 @@ private:
         }
         if (row) m_rows.insert(*row, record);
         if (from && row) {
-            m_changes.append({ListChangeKind::Replace, from->first, *row, record});
+            note({ListChangeKind::Replace, from->first, *row, record});
         } else if (from) {
-            m_changes.append({ListChangeKind::Remove, from->first, -1, from->second});
+            note({ListChangeKind::Remove, from->first, -1, from->second});
         } else if (row) {
-            m_changes.append({ListChangeKind::Insert, -1, *row, record});
+            note({ListChangeKind::Insert, -1, *row, record});
         }
     }
 
