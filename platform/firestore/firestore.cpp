@@ -1,10 +1,13 @@
 #include "platform/firestore/firestore.h"
 
 #include "platform/async/clock.h"
+#include "platform/async/slices.h"
 #include "platform/firestore/embedded_backend.h"
 #include "platform/firestore/paths.h"
 #include "platform/firestore/retry_backoff.h"
 #include "platform/firestore/snapshots.h"
+
+#include <atomic>
 
 namespace firestore {
 
@@ -64,21 +67,44 @@ DocumentReference Firestore::doc(const QString& path) const { return DocumentRef
 
 namespace {
 
-QCoro::Task<std::vector<DocumentSnapshot>> snapshotsOf(std::vector<DocumentReference> refs, QCoro::Task<std::vector<DocumentPtr>> reading) {
+constexpr size_t kCheckSlice = 2048;
+
+QCoro::Task<std::vector<DocumentSnapshot>> snapshotsAt(std::shared_ptr<Backend> backend, std::shared_ptr<const std::vector<QString>> paths,
+                                                       QCoro::Task<std::vector<DocumentPtr>> reading) {
     std::vector<DocumentPtr> docs = co_await std::move(reading);
     std::vector<DocumentSnapshot> out;
-    out.reserve(refs.size());
-    for (size_t i = 0; i < refs.size(); ++i) out.emplace_back(std::move(refs[i]), std::move(docs[i]));
+    out.reserve(docs.size());
+    for (size_t i = 0; i < docs.size(); ++i) {
+        if (docs[i]) {
+            out.emplace_back(backend, std::move(docs[i]));
+        } else {
+            out.emplace_back(backend, (*paths)[i]);
+        }
+    }
     co_return out;
 }
 
 }  // namespace
 
-QCoro::Task<std::vector<DocumentSnapshot>> Firestore::getAll(std::vector<DocumentReference> refs) const {
-    std::vector<QString> paths;
-    paths.reserve(refs.size());
-    for (const DocumentReference& r : refs) paths.push_back(r.path());
-    return snapshotsOf(std::move(refs), m_backend->lookupAllAsync(std::move(paths)));
+QCoro::Task<std::vector<DocumentSnapshot>> Firestore::getAll(std::vector<QString> documentPaths) const {
+    // Thousands of paths (a year's contacts) are checked on several threads; the first wrong one
+    // is checked again here to throw.
+    std::atomic<size_t> wrong = documentPaths.size();
+    async::runInSlices(documentPaths.size(), kCheckSlice, [&](size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i) {
+            try {
+                documentPaths[i] = paths::documentPath(documentPaths[i]);
+            } catch (const CloudError&) {
+                size_t seen = wrong;
+                while (i < seen && !wrong.compare_exchange_weak(seen, i)) {
+                }
+                return;
+            }
+        }
+    });
+    if (wrong < documentPaths.size()) paths::documentPath(documentPaths[wrong]);
+    auto shared = std::make_shared<const std::vector<QString>>(std::move(documentPaths));
+    return snapshotsAt(m_backend, shared, m_backend->lookupAllAsync(shared));
 }
 
 QCoro::Task<> Firestore::runTransaction(std::function<QCoro::Task<>(Transaction&)> fn) const {

@@ -33,8 +33,9 @@ public:
     DocumentReference doc(const QString& path) const;
     WriteBatch batch() const { return WriteBatch(m_backend); }
 
-    // The documents of refs, in their order, read together in one call.
-    QCoro::Task<std::vector<DocumentSnapshot>> getAll(std::vector<DocumentReference> refs) const;
+    // The documents at documentPaths, in their order, read together in one call. Throws
+    // CloudError "invalid-argument" for a path that is not a document's.
+    QCoro::Task<std::vector<DocumentSnapshot>> getAll(std::vector<QString> documentPaths) const;
 
     // Runs fn and commits its writes atomically. When a document it read changed before the
     // commit, fn runs again with fresh reads after a growing, jittered delay of the clock

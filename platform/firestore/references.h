@@ -50,6 +50,8 @@ public:
     bool operator==(const DocumentReference& o) const { return m_path == o.m_path; }
 
 private:
+    friend class DocumentSnapshot;  // keeps the backend without the path
+
     std::shared_ptr<Backend> m_backend;
     QString m_path;
 };

@@ -4,6 +4,21 @@
 
 namespace firestore {
 
+DocumentSnapshot::DocumentSnapshot(const DocumentReference& reference, DocumentPtr document)
+    : m_backend(reference.m_backend), m_document(std::move(document)) {
+    if (!m_document) m_missingPath = reference.path();
+}
+
+DocumentSnapshot::DocumentSnapshot(std::shared_ptr<Backend> backend, DocumentPtr document)
+    : m_backend(std::move(backend)), m_document(std::move(document)) {}
+
+DocumentSnapshot::DocumentSnapshot(std::shared_ptr<Backend> backend, QString missingPath)
+    : m_backend(std::move(backend)), m_missingPath(std::move(missingPath)) {}
+
+QString DocumentSnapshot::id() const { return m_document ? m_document->id : paths::lastSegment(m_missingPath); }
+
+DocumentReference DocumentSnapshot::reference() const { return DocumentReference(m_backend, path()); }
+
 const Map& DocumentSnapshot::data() const {
     static const Map none;
     return m_document ? m_document->data() : none;
@@ -21,7 +36,7 @@ Value DocumentSnapshot::get(const QString& fieldPath) const {
 }
 
 bool DocumentSnapshot::operator==(const DocumentSnapshot& o) const {
-    if (m_reference.path() != o.m_reference.path() || exists() != o.exists()) return false;
+    if (path() != o.path() || exists() != o.exists()) return false;
     return m_document == o.m_document || !m_document || m_document->data() == o.m_document->data();
 }
 
@@ -48,7 +63,7 @@ QuerySnapshot::QuerySnapshot(const std::shared_ptr<Backend>& backend, QueryResul
 }
 
 DocumentSnapshot QuerySnapshot::snapshotOf(const DocumentPtr& doc) const {
-    return DocumentSnapshot(DocumentReference(m_data->backend, doc->path), doc);
+    return DocumentSnapshot(m_data->backend, doc);
 }
 
 SharedList<DocumentSnapshot> QuerySnapshot::docs() const {

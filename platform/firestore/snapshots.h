@@ -9,14 +9,20 @@
 
 namespace firestore {
 
+// A document as read. The reference is made when asked for: a snapshot of a document that exists
+// keeps no path of its own (its document's is the same), so that a result of thousands of documents
+// neither copies nor later releases a path for each.
 class DocumentSnapshot {
 public:
     DocumentSnapshot() = default;
-    DocumentSnapshot(DocumentReference reference, DocumentPtr document)
-        : m_reference(std::move(reference)), m_document(std::move(document)) {}
+    DocumentSnapshot(const DocumentReference& reference, DocumentPtr document);
+    // A document found (not nullptr), or the one missing at path.
+    DocumentSnapshot(std::shared_ptr<Backend> backend, DocumentPtr document);
+    DocumentSnapshot(std::shared_ptr<Backend> backend, QString missingPath);
 
-    QString id() const { return m_document ? m_document->id : m_reference.id(); }
-    const DocumentReference& reference() const { return m_reference; }
+    QString id() const;
+    const QString& path() const { return m_document ? m_document->path : m_missingPath; }
+    DocumentReference reference() const;
     bool exists() const { return m_document != nullptr; }
     const Map& data() const;  // empty when the document does not exist
     // The top-level fields read straight from the stored form, neither building nor keeping the
@@ -33,8 +39,9 @@ public:
     bool operator==(const DocumentSnapshot& o) const;
 
 private:
-    DocumentReference m_reference;
+    std::shared_ptr<Backend> m_backend;
     DocumentPtr m_document;
+    QString m_missingPath;  // null when the document exists
 };
 
 // One change of a live query's result since its previous snapshot, as the cloud client gives it:

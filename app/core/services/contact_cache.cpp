@@ -24,7 +24,7 @@ AppointmentContactPtr ContactCache::ofAppointment(const QString& appointmentId) 
 
 AppointmentContactPtr ContactCache::ofClient(const QString& clientId) const { return find(m_byClient, clientId); }
 
-void ContactCache::remember(const std::vector<Read>& read) {
+void ContactCache::remember(std::vector<Read>&& read) {
     constexpr auto kNone = uint8_t(kShards);
     std::vector<std::pair<uint8_t, uint8_t>> shards(read.size(), {kNone, kNone});
     async::runInSlices(read.size(), kSlice, [&](size_t begin, size_t end) {
@@ -41,8 +41,9 @@ void ContactCache::remember(const std::vector<Read>& read) {
         }
         for (size_t i = 0; i < read.size(); ++i) {
             const auto [own, client] = shards[i];
-            if (own >= first && own < last) m_byAppointment[own].insert(read[i].appointmentId, read[i].contact);
-            if (client >= first && client < last) m_byClient[client].insert(read[i].clientId, read[i].contact);
+            // Each key is taken by the one thread that fills its shard.
+            if (own >= first && own < last) m_byAppointment[own].insert(std::move(read[i].appointmentId), read[i].contact);
+            if (client >= first && client < last) m_byClient[client].insert(std::move(read[i].clientId), read[i].contact);
         }
     });
 }

@@ -33,8 +33,8 @@ public:
         QString clientId;  // null for an appointment without a registered client
         AppointmentContactPtr contact;  // nullptr: nothing to remember
     };
-    // Remembers what was read; of several contacts of one client, the last stays.
-    void remember(const std::vector<Read>& read);
+    // Remembers what was read (its keys taken); of several contacts of one client, the last stays.
+    void remember(std::vector<Read>&& read);
     void clear();
 
 private:

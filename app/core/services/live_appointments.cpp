@@ -64,13 +64,13 @@ QCoro::Task<LiveList<AppointmentModel>> LiveAppointments::next(firestore::QueryS
     }
     // Each reading touches its own items alone, and the contact cache is only read meanwhile.
     std::vector<Reading> readings(docs.size());
-    // Of the appointments whose contact is to be read.
-    std::vector<std::optional<firestore::DocumentReference>> contacts(docs.size());
+    // The paths of the contacts to be read; null for the other appointments.
+    std::vector<QString> contacts(docs.size());
     async::runInSlices(docs.size(), kSlice, [&](size_t begin, size_t end) {
         for (size_t i = begin; i < end; ++i) {
             try {
                 std::shared_ptr<AppointmentModel::Fields> a = AppointmentModel::readFields(*docs[i]);
-                if (!joinKnownContact(*a)) contacts[i] = m_db.doc(contactPath(a->id));
+                if (!joinKnownContact(*a)) contacts[i] = contactPath(a->id);
                 readings[i] = std::move(a);
             } catch (const std::exception& e) {
                 readings[i] = async::asCloudError(e);
@@ -78,14 +78,14 @@ QCoro::Task<LiveList<AppointmentModel>> LiveAppointments::next(firestore::QueryS
         }
     });
     std::vector<size_t> waiting;
-    std::vector<firestore::DocumentReference> refs;
+    std::vector<QString> paths;
     for (size_t i = 0; i < contacts.size(); ++i) {
-        if (!contacts[i]) continue;
+        if (contacts[i].isNull()) continue;
         waiting.push_back(i);
-        refs.push_back(std::move(*contacts[i]));
+        paths.push_back(std::move(contacts[i]));
     }
     if (!waiting.empty()) {
-        QCoro::Task<> reading = readContacts(readings, waiting, std::move(refs));
+        QCoro::Task<> reading = readContacts(readings, waiting, std::move(paths));
         co_await reading;
     }
     size_t at = 0;
@@ -98,26 +98,27 @@ QCoro::Task<LiveList<AppointmentModel>> LiveAppointments::next(firestore::QueryS
 }
 
 QCoro::Task<> LiveAppointments::readContacts(std::vector<Reading>& readings, const std::vector<size_t>& waiting,
-                                             std::vector<firestore::DocumentReference> refs) {
-    std::vector<std::optional<firestore::DocumentSnapshot>> read(refs.size());
+                                             std::vector<QString> paths) {
+    std::vector<std::optional<firestore::DocumentSnapshot>> read(waiting.size());
     bool together = true;
     try {
-        QCoro::Task<std::vector<firestore::DocumentSnapshot>> reading = m_db.getAll(refs);
+        QCoro::Task<std::vector<firestore::DocumentSnapshot>> reading = m_db.getAll(std::move(paths));
         std::vector<firestore::DocumentSnapshot> all = co_await reading;
         for (size_t i = 0; i < all.size(); ++i) read[i] = std::move(all[i]);
     } catch (const std::exception&) {
         together = false;
     }
     // One refused read fails the whole call: then each is read alone, so that only that one is lost.
-    for (size_t i = 0; !together && i < refs.size(); ++i) {
+    for (size_t i = 0; !together && i < waiting.size(); ++i) {
         try {
-            QCoro::Task<firestore::DocumentSnapshot> readingOne = refs[i].get();
+            const QString& id = std::get<std::shared_ptr<AppointmentModel::Fields>>(readings[waiting[i]])->id;
+            QCoro::Task<firestore::DocumentSnapshot> readingOne = m_db.doc(contactPath(id)).get();
             read[i] = co_await readingOne;
         } catch (const std::exception&) {
         }
     }
-    std::vector<ContactCache::Read> remembered(refs.size());
-    async::runInSlices(refs.size(), kSlice, [&](size_t begin, size_t end) {
+    std::vector<ContactCache::Read> remembered(waiting.size());
+    async::runInSlices(waiting.size(), kSlice, [&](size_t begin, size_t end) {
         for (size_t i = begin; i < end; ++i) {
             if (!read[i] || !read[i]->exists()) continue;
             AppointmentModel::Fields& a = *std::get<std::shared_ptr<AppointmentModel::Fields>>(readings[waiting[i]]);
@@ -130,5 +131,5 @@ QCoro::Task<> LiveAppointments::readContacts(std::vector<Reading>& readings, con
             }
         }
     });
-    ContactCache::instance().remember(remembered);
+    ContactCache::instance().remember(std::move(remembered));
 }

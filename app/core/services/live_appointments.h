@@ -36,10 +36,9 @@ private:
     // Joins the details known without a read; false when the appointment's contact is needed. Safe
     // from any thread while no contact is remembered.
     static bool joinKnownContact(AppointmentModel::Fields& a);
-    // Reads the contacts refs (one for each place in waiting, in its order) of the appointments at
-    // those places of readings, and joins them.
-    QCoro::Task<> readContacts(std::vector<Reading>& readings, const std::vector<size_t>& waiting,
-                               std::vector<firestore::DocumentReference> refs);
+    // Reads the contacts at paths (one for each place in waiting, in its order) of the appointments
+    // at those places of readings, and joins them. The paths are taken: a year's are not copied.
+    QCoro::Task<> readContacts(std::vector<Reading>& readings, const std::vector<size_t>& waiting, std::vector<QString> paths);
 
     firestore::Firestore& m_db;
     LiveRecords<AppointmentModel> m_live;

@@ -141,16 +141,30 @@ TEST_F(FirestoreTest, ThousandsOfDocumentsAreReadInOneCallInTheirOrder) {
         }
         seed("contacts", docs);
     }
-    std::vector<DocumentReference> refs;
-    for (int i = kCount - 1; i >= 0; --i) refs.push_back(db->doc(QStringLiteral("contacts/c%1").arg(i)));
-    refs.push_back(db->doc("contacts/c8"));
-    const std::vector<DocumentSnapshot> read = runTask(db->getAll(refs));
-    ASSERT_EQ(read.size(), refs.size());
-    for (size_t i = 0; i < refs.size(); ++i) {
-        const int n = refs[i].id().mid(1).toInt();
-        ASSERT_EQ(read[i].reference().path(), refs[i].path());
+    std::vector<QString> paths;
+    for (int i = kCount - 1; i >= 0; --i) paths.push_back(QStringLiteral("contacts/c%1").arg(i));
+    paths.push_back("/contacts/c8/");  // asked twice, with the outer slashes a path may have
+    const std::vector<DocumentSnapshot> read = runTask(db->getAll(paths));
+    ASSERT_EQ(read.size(), paths.size());
+    for (size_t i = 0; i < paths.size(); ++i) {
+        const QString path = db->doc(paths[i]).path();
+        const QString id = path.section(u'/', -1);
+        ASSERT_EQ(read[i].reference().path(), path);
+        ASSERT_EQ(read[i].id(), id);
+        const int n = id.mid(1).toInt();
         ASSERT_EQ(read[i].exists(), n % 7 != 0) << n;
         if (read[i].exists()) ASSERT_EQ(read[i].get("i"), Value(n));
+    }
+}
+
+TEST_F(FirestoreTest, ReadingDocumentsTogetherRefusesAPathThatIsNotADocuments) {
+    for (const QString& path : {QStringLiteral("contacts"), QStringLiteral("contacts//c1"), QString()}) {
+        try {
+            runTask(db->getAll({QStringLiteral("contacts/c1"), path}));
+            ADD_FAILURE() << "read " << path.toStdString();
+        } catch (const CloudError& e) {
+            EXPECT_EQ(e.code(), "invalid-argument") << path.toStdString();
+        }
     }
 }
 

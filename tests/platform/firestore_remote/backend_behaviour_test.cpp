@@ -258,19 +258,21 @@ TEST_P(BackendTest, ManyDocumentsAreReadInOneCallInTheirOrder) {
     std::vector<std::pair<QString, Map>> docs;
     for (int i = 0; i < 40; ++i) docs.emplace_back(QStringLiteral("c%1").arg(i), Map{{"i", i}});
     seed("contacts", docs);
-    std::vector<DocumentReference> refs;
+    std::vector<QString> paths;
     for (int i = 39; i >= 0; --i) {
-        refs.push_back(db->doc(QStringLiteral("contacts/c%1").arg(i)));
-        if (i % 10 == 0) refs.push_back(db->doc(QStringLiteral("contacts/missing%1").arg(i)));
+        paths.push_back(QStringLiteral("contacts/c%1").arg(i));
+        if (i % 10 == 0) paths.push_back(QStringLiteral("contacts/missing%1").arg(i));
     }
-    refs.push_back(db->doc("contacts/c7"));  // asked twice
-    const std::vector<DocumentSnapshot> read = runTask(db->getAll(refs));
-    ASSERT_EQ(read.size(), refs.size());
-    for (size_t i = 0; i < refs.size(); ++i) {
-        EXPECT_EQ(read[i].reference().path(), refs[i].path());
-        EXPECT_EQ(read[i].exists(), !refs[i].id().startsWith("missing")) << refs[i].path().toStdString();
+    paths.push_back("contacts/c7");  // asked twice
+    const std::vector<DocumentSnapshot> read = runTask(db->getAll(paths));
+    ASSERT_EQ(read.size(), paths.size());
+    for (size_t i = 0; i < paths.size(); ++i) {
+        const QString id = paths[i].section(u'/', -1);
+        EXPECT_EQ(read[i].reference().path(), paths[i]);
+        EXPECT_EQ(read[i].id(), id);
+        EXPECT_EQ(read[i].exists(), !id.startsWith("missing")) << paths[i].toStdString();
         if (read[i].exists()) {
-            EXPECT_EQ(read[i].get("i"), Value(refs[i].id().mid(1).toInt()));
+            EXPECT_EQ(read[i].get("i"), Value(id.mid(1).toInt()));
         }
     }
 }
