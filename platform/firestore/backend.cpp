@@ -15,8 +15,8 @@ std::vector<DocumentPtr> Backend::lookupAll(const std::vector<QString>& paths) {
     return out;
 }
 
-QCoro::Task<std::vector<DocumentPtr>> Backend::lookupAllAsync(std::shared_ptr<const std::vector<QString>> paths) {
-    return detail::later<std::vector<DocumentPtr>>([this, paths = std::move(paths)] { return lookupAll(*paths); });
+QCoro::Task<std::vector<DocumentPtr>> Backend::lookupAllAsync(const std::vector<QString>& paths) {
+    return detail::later<std::vector<DocumentPtr>>([this, &paths] { return lookupAll(paths); });  // run at once
 }
 
 QCoro::Task<std::vector<DocumentPtr>> Backend::runQueryAsync(QuerySpec spec) {

@@ -46,8 +46,8 @@ public:
     // that waits on the network runs its calls elsewhere, in the order they were made, so that
     // the UI thread keeps serving events meanwhile.
     virtual QCoro::Task<DocumentPtr> lookupAsync(QString path);
-    // Shared, so that the caller keeps the paths of the documents found missing without a copy.
-    virtual QCoro::Task<std::vector<DocumentPtr>> lookupAllAsync(std::shared_ptr<const std::vector<QString>> paths);
+    // Reads paths before it returns (a caller keeps thousands of them without a copy).
+    virtual QCoro::Task<std::vector<DocumentPtr>> lookupAllAsync(const std::vector<QString>& paths);
     virtual QCoro::Task<std::vector<DocumentPtr>> runQueryAsync(QuerySpec spec);
     virtual QCoro::Task<int64_t> runCountAsync(QuerySpec spec);
     virtual QCoro::Task<> commitAsync(std::vector<Write> writes, std::vector<ReadVersion> reads = {});

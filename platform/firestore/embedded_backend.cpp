@@ -6,6 +6,7 @@
 #include "platform/firestore/document_limits.h"
 #include "platform/firestore/live_result.h"
 #include "platform/firestore/paths.h"
+#include "platform/firestore/prefetch.h"
 
 #include <QDebug>
 #include <algorithm>
@@ -249,13 +250,17 @@ void EmbeddedBackend::scan(const QuerySpec& spec, const QueryMatcher& matcher, b
     const bool reversed = byIndexField && ordering.front().direction == Direction::Descending;
     const Bounds bounds = boundsOf(spec.filters, orderPath);
     const auto [first, last] = FieldIndex::between(*candidates, bounds.lower, bounds.upper);
+    // A visit takes a share of each document.
+    constexpr auto ahead = std::ptrdiff_t(kPrefetchAhead);
     if (!reversed) {
         for (auto it = first; it != last; ++it) {
+            if (last - it > ahead) prefetchShare(it[ahead].doc);
             if (matches(*it) && !visit(it->doc)) break;
         }
     } else {
         for (auto it = last; it != first;) {
             --it;
+            if (it - first > ahead) prefetchShare(it[-ahead].doc);
             if (matches(*it) && !visit(it->doc)) break;
         }
     }

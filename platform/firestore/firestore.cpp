@@ -4,6 +4,7 @@
 #include "platform/async/slices.h"
 #include "platform/firestore/embedded_backend.h"
 #include "platform/firestore/paths.h"
+#include "platform/firestore/prefetch.h"
 #include "platform/firestore/retry_backoff.h"
 #include "platform/firestore/snapshots.h"
 
@@ -67,28 +68,11 @@ DocumentReference Firestore::doc(const QString& path) const { return DocumentRef
 
 namespace {
 
+// Thousands of paths (a year's contacts) are checked on several threads.
 constexpr size_t kCheckSlice = 2048;
 
-QCoro::Task<std::vector<DocumentSnapshot>> snapshotsAt(std::shared_ptr<Backend> backend, std::shared_ptr<const std::vector<QString>> paths,
-                                                       QCoro::Task<std::vector<DocumentPtr>> reading) {
-    std::vector<DocumentPtr> docs = co_await std::move(reading);
-    std::vector<DocumentSnapshot> out;
-    out.reserve(docs.size());
-    for (size_t i = 0; i < docs.size(); ++i) {
-        if (docs[i]) {
-            out.emplace_back(backend, std::move(docs[i]));
-        } else {
-            out.emplace_back(backend, (*paths)[i]);
-        }
-    }
-    co_return out;
-}
-
-}  // namespace
-
-QCoro::Task<std::vector<DocumentSnapshot>> Firestore::getAll(std::vector<QString> documentPaths) const {
-    // Thousands of paths (a year's contacts) are checked on several threads; the first wrong one
-    // is checked again here to throw.
+// Each path without its outer slashes; throws for the first that is not a document's.
+void checkDocumentPaths(std::vector<QString>& documentPaths) {
     std::atomic<size_t> wrong = documentPaths.size();
     async::runInSlices(documentPaths.size(), kCheckSlice, [&](size_t begin, size_t end) {
         for (size_t i = begin; i < end; ++i) {
@@ -102,9 +86,30 @@ QCoro::Task<std::vector<DocumentSnapshot>> Firestore::getAll(std::vector<QString
             }
         }
     });
-    if (wrong < documentPaths.size()) paths::documentPath(documentPaths[wrong]);
-    auto shared = std::make_shared<const std::vector<QString>>(std::move(documentPaths));
-    return snapshotsAt(m_backend, shared, m_backend->lookupAllAsync(shared));
+    if (wrong < documentPaths.size()) paths::documentPath(documentPaths[wrong]);  // throws
+}
+
+}  // namespace
+
+QCoro::Task<std::vector<DocumentSnapshot>> Firestore::getAll(std::vector<QString> documentPaths) const {
+    checkDocumentPaths(documentPaths);
+    const std::shared_ptr<Backend> backend = m_backend;  // this database may be gone when the reading ends
+    QCoro::Task<std::vector<DocumentPtr>> reading = backend->lookupAllAsync(documentPaths);
+    std::vector<DocumentPtr> docs = co_await std::move(reading);
+    std::vector<DocumentSnapshot> out;
+    out.reserve(docs.size());
+    for (size_t i = 0; i < docs.size(); ++i) {
+        // A missing document's snapshot takes its path; a found one's path is dropped, asking
+        // ahead for the paths dropped next.
+        if (i + kPrefetchAhead < docs.size()) prefetchShare(documentPaths[i + kPrefetchAhead]);
+        if (docs[i]) {
+            out.emplace_back(backend, std::move(docs[i]));
+            documentPaths[i] = QString();
+        } else {
+            out.emplace_back(backend, std::move(documentPaths[i]));
+        }
+    }
+    co_return out;
 }
 
 QCoro::Task<> Firestore::runTransaction(std::function<QCoro::Task<>(Transaction&)> fn) const {

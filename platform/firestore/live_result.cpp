@@ -1,5 +1,7 @@
 #include "platform/firestore/live_result.h"
 
+#include "platform/firestore/prefetch.h"
+
 #include <algorithm>
 
 namespace firestore {
@@ -78,18 +80,21 @@ void LiveResult::clear() {
 }
 
 std::vector<DocumentPtr> LiveResult::window() const {
-    if (!m_limit || m_members.size() <= size_t(*m_limit)) return m_members;
-    return {m_members.begin(), m_members.begin() + qsizetype(*m_limit)};
+    const size_t size = m_limit ? std::min(m_members.size(), size_t(*m_limit)) : m_members.size();
+    std::vector<DocumentPtr> out;
+    out.reserve(size);
+    for (size_t i = 0; i < size; ++i) {
+        if (i + kPrefetchAhead < size) prefetchShare(m_members[i + kPrefetchAhead]);
+        out.push_back(m_members[i]);
+    }
+    return out;
 }
 
 std::optional<QueryResult> LiveResult::take() {
     auto now = std::make_shared<const std::vector<DocumentPtr>>(window());
     if (!m_delivered) {
-        QueryResult first{now, {}};
-        first.changes.reserve(now->size());
-        for (size_t i = 0; i < now->size(); ++i) first.changes.push_back({ChangeType::Added, (*now)[i], -1, qsizetype(i)});
-        m_delivered = std::move(now);
-        return first;
+        m_delivered = now;
+        return QueryResult{std::move(now), {}, true};
     }
     if (m_touched.empty()) return std::nullopt;
 

@@ -21,10 +21,11 @@ struct ResultChange {
 };
 
 // One delivery of a live query: the whole result in order, and its changes since the delivery
-// before (for the first one, every document added).
+// before. The first one adds every document, which it says without a change for each.
 struct QueryResult {
     std::shared_ptr<const std::vector<DocumentPtr>> docs;
     std::vector<ResultChange> changes;
+    bool everyDocumentAdded = false;
 };
 
 }  // namespace firestore

@@ -1,6 +1,7 @@
 #include "platform/firestore/snapshots.h"
 
 #include "platform/firestore/paths.h"
+#include "platform/firestore/prefetch.h"
 
 namespace firestore {
 
@@ -59,7 +60,20 @@ QuerySnapshot::QuerySnapshot(const std::shared_ptr<Backend>& backend, QueryResul
     data->backend = backend;
     data->documents = std::move(result.docs);
     data->changes = std::move(result.changes);
+    data->everyDocumentAdded = result.everyDocumentAdded;
     m_data = std::move(data);
+}
+
+QuerySnapshot::Data::~Data() {
+    // From the back, asking ahead for the counts of the documents whose shares go next.
+    const auto dropAll = [](auto& items, auto shareOf) {
+        for (size_t n = items.size(); n > 0; --n) {
+            if (n > kPrefetchAhead) prefetchShare(shareOf(items[n - 1 - kPrefetchAhead]));
+            items.pop_back();
+        }
+    };
+    dropAll(docChanges, [](const DocumentChange& c) -> const DocumentPtr& { return c.doc().m_document; });
+    dropAll(docs, [](const DocumentSnapshot& d) -> const DocumentPtr& { return d.m_document; });
 }
 
 DocumentSnapshot QuerySnapshot::snapshotOf(const DocumentPtr& doc) const {
@@ -80,6 +94,7 @@ SharedList<DocumentChange> QuerySnapshot::docChanges() const {
         if (m_data->everyDocumentAdded) {
             out.reserve(m_data->documents->size());
             for (size_t i = 0; i < m_data->documents->size(); ++i) {
+                if (i + kPrefetchAhead < m_data->documents->size()) prefetchShare((*m_data->documents)[i + kPrefetchAhead]);
                 out.emplace_back(ChangeType::Added, snapshotOf((*m_data->documents)[i]), -1, qsizetype(i));
             }
             return;

@@ -39,6 +39,8 @@ public:
     bool operator==(const DocumentSnapshot& o) const;
 
 private:
+    friend class QuerySnapshot;  // drops thousands of them at once
+
     std::shared_ptr<Backend> m_backend;
     DocumentPtr m_document;
     QString m_missingPath;  // null when the document exists
@@ -110,6 +112,8 @@ public:
 
 private:
     struct Data {
+        ~Data();
+
         std::shared_ptr<Backend> backend;
         std::shared_ptr<const std::vector<DocumentPtr>> documents;
         std::vector<ResultChange> changes;

@@ -3,6 +3,7 @@
 #include "app/core/models/field_reader.h"
 #include "app/core/services/contact_cache.h"
 #include "platform/async/slices.h"
+#include "platform/firestore/prefetch.h"
 
 namespace {
 
@@ -90,6 +91,12 @@ QCoro::Task<LiveList<AppointmentModel>> LiveAppointments::next(firestore::QueryS
     }
     size_t at = 0;
     m_live.apply(snapshot, [&](const firestore::DocumentSnapshot&) {
+        // The fields were made on other threads: their lines are asked for a few records ahead.
+        if (at + firestore::kPrefetchAhead < readings.size()) {
+            if (const auto* ahead = std::get_if<std::shared_ptr<AppointmentModel::Fields>>(&readings[at + firestore::kPrefetchAhead])) {
+                firestore::prefetchShare(*ahead);
+            }
+        }
         Reading& r = readings[at++];
         if (const auto* error = std::get_if<async::CloudError>(&r)) throw *error;
         return AppointmentModel(std::move(std::get<std::shared_ptr<AppointmentModel::Fields>>(r)));

@@ -245,11 +245,11 @@ QCoro::Task<DocumentPtr> RemoteBackend::lookupAsync(QString path) {
     return onQueue<DocumentPtr>(m_calls, kRead, [rpc = m_rpc, sent = m_rpc->headers, path] { return rpc->lookup(sent, path); });
 }
 
-QCoro::Task<std::vector<DocumentPtr>> RemoteBackend::lookupAllAsync(std::shared_ptr<const std::vector<QString>> paths) {
+QCoro::Task<std::vector<DocumentPtr>> RemoteBackend::lookupAllAsync(const std::vector<QString>& paths) {
     // Parts of a bounded size, read side by side.
     std::vector<QCoro::Task<std::vector<DocumentPtr>>> parts;
-    for (size_t first = 0; first < paths->size(); first += kMaxDocumentsPerRead) {
-        std::vector<QString> part(paths->begin() + qsizetype(first), paths->begin() + qsizetype(std::min(paths->size(), first + kMaxDocumentsPerRead)));
+    for (size_t first = 0; first < paths.size(); first += kMaxDocumentsPerRead) {
+        std::vector<QString> part(paths.begin() + qsizetype(first), paths.begin() + qsizetype(std::min(paths.size(), first + kMaxDocumentsPerRead)));
         parts.push_back(onQueue<std::vector<DocumentPtr>>(
             m_calls, kRead, [rpc = m_rpc, sent = m_rpc->headers, part = std::move(part)] { return rpc->lookupAll(sent, part); }));
     }

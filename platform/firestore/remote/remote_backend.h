@@ -57,7 +57,7 @@ public:
     int64_t runCount(const QuerySpec& spec) override;
     void commit(const std::vector<Write>& writes, const std::vector<ReadVersion>& reads = {}) override;
     QCoro::Task<DocumentPtr> lookupAsync(QString path) override;
-    QCoro::Task<std::vector<DocumentPtr>> lookupAllAsync(std::shared_ptr<const std::vector<QString>> paths) override;
+    QCoro::Task<std::vector<DocumentPtr>> lookupAllAsync(const std::vector<QString>& paths) override;
     QCoro::Task<std::vector<DocumentPtr>> runQueryAsync(QuerySpec spec) override;
     QCoro::Task<int64_t> runCountAsync(QuerySpec spec) override;
     QCoro::Task<> commitAsync(std::vector<Write> writes, std::vector<ReadVersion> reads = {}) override;

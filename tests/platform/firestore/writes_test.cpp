@@ -153,7 +153,9 @@ TEST_F(FirestoreTest, ThousandsOfDocumentsAreReadInOneCallInTheirOrder) {
         ASSERT_EQ(read[i].id(), id);
         const int n = id.mid(1).toInt();
         ASSERT_EQ(read[i].exists(), n % 7 != 0) << n;
-        if (read[i].exists()) ASSERT_EQ(read[i].get("i"), Value(n));
+        if (read[i].exists()) {
+            ASSERT_EQ(read[i].get("i"), Value(n));
+        }
     }
 }
 
