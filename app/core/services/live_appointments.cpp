@@ -106,14 +106,15 @@ QCoro::Task<LiveList<AppointmentModel>> LiveAppointments::next(firestore::QueryS
 
 QCoro::Task<> LiveAppointments::readContacts(std::vector<Reading>& readings, const std::vector<size_t>& waiting,
                                              std::vector<QString> paths) {
-    std::vector<std::optional<firestore::DocumentSnapshot>> read(waiting.size());
+    // A snapshot left empty reads as a missing contact.
+    std::vector<firestore::DocumentSnapshot> read;
     bool together = true;
     try {
         QCoro::Task<std::vector<firestore::DocumentSnapshot>> reading = m_db.getAll(std::move(paths));
-        std::vector<firestore::DocumentSnapshot> all = co_await reading;
-        for (size_t i = 0; i < all.size(); ++i) read[i] = std::move(all[i]);
+        read = co_await reading;
     } catch (const std::exception&) {
         together = false;
+        read.resize(waiting.size());
     }
     // One refused read fails the whole call: then each is read alone, so that only that one is lost.
     for (size_t i = 0; !together && i < waiting.size(); ++i) {
@@ -127,10 +128,10 @@ QCoro::Task<> LiveAppointments::readContacts(std::vector<Reading>& readings, con
     std::vector<ContactCache::Read> remembered(waiting.size());
     async::runInSlices(waiting.size(), kSlice, [&](size_t begin, size_t end) {
         for (size_t i = begin; i < end; ++i) {
-            if (!read[i] || !read[i]->exists()) continue;
+            if (!read[i].exists()) continue;
             AppointmentModel::Fields& a = *std::get<std::shared_ptr<AppointmentModel::Fields>>(readings[waiting[i]]);
             try {
-                const AppointmentContactPtr contact = contactIn(*read[i]);
+                const AppointmentContactPtr contact = contactIn(read[i]);
                 join(a, *contact, true);
                 remembered[i] = {a.id, isUserId(a.clientId) ? a.clientId : QString(), contact};
             } catch (const std::exception&) {
