@@ -33,7 +33,8 @@ QLabel* placeBadge(int place) {
 
 }  // namespace
 
-PriorityTab::PriorityTab(Move onMove, QWidget* parent) : QWidget(parent), m_onMove(std::move(onMove)) {
+PriorityTab::PriorityTab(Move onMove, ClientOnly clientOnly, QWidget* parent)
+    : QWidget(parent), m_onMove(std::move(onMove)), m_clientOnly(clientOnly) {
     setObjectName(QStringLiteral("priorityTab"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -82,6 +83,7 @@ void PriorityTab::rebuild() {
     const QList<firestore::Map> services = m_error.isEmpty() ? m_services : QList<firestore::Map>{};
     for (const firestore::Map& map : services) {
         const ServiceEntry service(map);
+        if (m_clientOnly == ClientOnly::leftOut && service.isClientOnly()) continue;
         const QList<TeamMemberModel> members = rankedMembers(service, m_team);
         if (members.isEmpty()) continue;
         if (cards++ == 0) {

@@ -16,8 +16,11 @@ class PriorityTab : public QWidget {
     Q_OBJECT
 public:
     using Move = std::function<void(const QString& serviceName, const QString& memberName, int step)>;
+    // Whether services reserved to some clients get a card: the catalogue ranks every service, the
+    // team's view by service only the salon's general ones.
+    enum class ClientOnly { ranked, leftOut };
 
-    explicit PriorityTab(Move onMove, QWidget* parent = nullptr);
+    PriorityTab(Move onMove, ClientOnly clientOnly, QWidget* parent = nullptr);
 
     void setData(const SalonModel& salon, const QList<TeamMemberModel>& team);
     // The team could not be read: the tab shows why instead of its cards.
@@ -28,6 +31,7 @@ private:
     void rebuild();
 
     Move m_onMove;
+    ClientOnly m_clientOnly;
     QList<firestore::Map> m_services;
     QList<TeamMemberModel> m_team;
     bool m_built = false;

@@ -84,9 +84,11 @@ ServicesPacksScreen::ServicesPacksScreen(state::Container& container, QWidget* p
                                  [this](const Map& s) { async::detach(deleteServiceFromCard(s), "Deleting a service"); });
     m_packs = new PacksTab([this](const Map& p) { showPackDialog(p); },
                            [this](const Map& p) { async::detach(deletePack(p), "Deleting a pack"); });
-    m_priority = new PriorityTab([this](const QString& service, const QString& member, int step) {
-        async::detach(movePriority(service, member, step), "Moving a member's priority");
-    });
+    m_priority = new PriorityTab(
+        [this](const QString& service, const QString& member, int step) {
+            async::detach(movePriority(service, member, step), "Moving a member's priority");
+        },
+        PriorityTab::ClientOnly::ranked);
     m_tabPages->addWidget(m_services);
     m_tabPages->addWidget(m_packs);
     m_tabPages->addWidget(m_priority);

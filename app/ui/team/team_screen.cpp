@@ -107,9 +107,11 @@ TeamScreen::TeamScreen(state::Container& container, QWidget* parent)
     m_body->addWidget(m_members);
 
     m_services = new LoadPages;
-    m_priority = new PriorityTab([this](const QString& service, const QString& member, int step) {
-        async::detach(movePriority(service, member, step), "Moving a member's priority");
-    });
+    m_priority = new PriorityTab(
+        [this](const QString& service, const QString& member, int step) {
+            async::detach(movePriority(service, member, step), "Moving a member's priority");
+        },
+        PriorityTab::ClientOnly::leftOut);
     m_services->addWidget(m_priority);
     m_body->addWidget(m_services);
 

@@ -176,6 +176,35 @@ TEST_F(TeamScreenTest, ByServiceTheOwnerMovesAMemberDown) {
     EXPECT_EQ(screen->mode(), TeamScreen::Mode::members);
 }
 
+TEST_F(TeamScreenTest, ByServiceAServiceReservedToClientsHasNoCardAndAMoveKeepsIt) {
+    const Map tresses{{"name", "Tresses"}, {"category", "Personnalisé"}, {"assignedMembers", Array{"Sara"}},
+                      {"visibleTo", Array{"u1"}}};
+    const Map reserved{{"name", "Nattes"}, {"category", "Personnalisé"}, {"visibleTo", Array{}}};
+    openTeam({tresses, kCoupe, reserved});
+    ASSERT_TRUE(waitUntil([&] { return card("Sara") != nullptr; }));
+    click(screen->findChild<Chip*>("byServiceChip"));
+    QStringList titles;
+    QWidget* coupe = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        titles.clear();
+        for (QWidget* c : screen->findChildren<QWidget*>("priorityCard"))
+            if (c->isVisible()) {
+                titles << c->findChild<QLabel*>("priorityService")->text();
+                coupe = c;
+            }
+        return !titles.isEmpty();
+    }));
+    EXPECT_EQ(titles, QStringList{"Coupe"}) << "a service with visibleTo, even an empty list, gets no card";
+
+    click(coupe->findChildren<QToolButton*>("moveDown").first());
+    ASSERT_TRUE(waitUntil([&] {
+        return get("salons/s1").at("services").toArray().at(1).toMap().count("memberPriority") > 0;
+    }));
+    const Array stored = get("salons/s1").at("services").toArray();
+    EXPECT_EQ(stored.at(0), Value(tresses));
+    EXPECT_EQ(stored.at(2), Value(reserved));
+}
+
 TEST_F(TeamScreenTest, AnEmptyTeamSaysSo) {
     openSalon();
     window.setCentralWidget(shell = new DesktopShell(container));
