@@ -175,9 +175,10 @@ public:
     QCoro::Task<> deletePromotion(QString promotionId) const;
     // Writes the given value; the stored one is not read.
     QCoro::Task<> togglePromotionActive(QString promotionId, bool active) const;
-    // Switches the salon's automatic promotions on or off: its `aiPromosEnabled` and the
-    // `isActive` of every promotion it generated, in one batch, so that the flag and the
-    // promotions never disagree. Fails, writing nothing, when the salon does not exist.
+    // Switches the salon's automatic promotions on or off: the `isActive` of every promotion it
+    // generated that is not yet as asked, in batches within the database's limit, then its
+    // `aiPromosEnabled`, written last so that a switch interrupted midway is completed by the
+    // next. Fails, writing nothing, when the salon does not exist.
     QCoro::Task<> setAiPromotionsActive(QString salonId, bool active) const;
     // Replaces the salon's `googleReviewReward` map whole.
     QCoro::Task<> updateGoogleReviewReward(QString salonId, firestore::Map reward) const;

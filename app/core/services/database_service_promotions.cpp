@@ -35,20 +35,38 @@ QCoro::Task<> DatabaseService::togglePromotionActive(QString promotionId, bool a
 }
 
 QCoro::Task<> DatabaseService::setAiPromotionsActive(QString salonId, bool active) const {
-    firestore::Firestore* db = m_db;  // the service may be gone once the read is back
+    firestore::Firestore* db = m_db;  // the service may be gone once the reads are back
+    const DocumentReference salon = db->collection(QStringLiteral("salons")).doc(salonId);
+    QCoro::Task<firestore::DocumentSnapshot> checking = salon.get();
+    const firestore::DocumentSnapshot stored = co_await checking;
+    if (!stored.exists()) throw async::CloudError(QStringLiteral("not-found"), QStringLiteral("no salon ") + salonId);
     QCoro::Task<firestore::QuerySnapshot> reading = db->collection(kPromotions)
                                                         .where(QStringLiteral("salonId"), Op::Equal, salonId)
                                                         .where(QStringLiteral("isAiGenerated"), Op::Equal, true)
                                                         .get();
     const firestore::QuerySnapshot generated = co_await reading;
-    // One batch, so that the salon's flag and its automatic promotions change all together or
-    // not at all.
-    firestore::WriteBatch batch = db->batch();
-    batch.update(db->collection(QStringLiteral("salons")).doc(salonId), {{QStringLiteral("aiPromosEnabled"), active}});
+    std::vector<DocumentReference> changing;
+    for (const auto& doc : generated.docs()) {
+        const firestore::Value current = doc.get(QStringLiteral("isActive"));
+        if (!current.isBool() || current.toBool() != active) changing.push_back(doc.reference());
+    }
+    // A busy salon has more automatic promotions than one commit takes, so they go in batches,
+    // and the salon's flag last: until every promotion is written the switch still shows the
+    // former state, and pressing it again after an interruption writes only the promotions left.
     const Map data{{QStringLiteral("isActive"), active}};
-    for (const auto& doc : generated.docs()) batch.update(doc.reference(), data);
-    QCoro::Task<> committing = batch.commit();
-    co_await committing;
+    const Map flag{{QStringLiteral("aiPromosEnabled"), active}};
+    const size_t perBatch = firestore::Backend::kMaxWritesPerCommit;
+    size_t next = 0;
+    for (bool flagWritten = false; !flagWritten;) {
+        firestore::WriteBatch batch = db->batch();
+        for (; next < changing.size() && batch.size() < perBatch; ++next) batch.update(changing[next], data);
+        if (next == changing.size() && batch.size() < perBatch) {
+            batch.update(salon, flag);
+            flagWritten = true;
+        }
+        QCoro::Task<> committing = batch.commit();
+        co_await committing;
+    }
 }
 
 QCoro::Task<> DatabaseService::updateGoogleReviewReward(QString salonId, Map reward) const {

@@ -53,9 +53,11 @@ TEST_F(PromotionsChargesTest, APromotionIsAddedSwitchedAndDeleted) {
     EXPECT_THROW(runTask(m_service.togglePromotionActive(id, true)), async::CloudError);
 }
 
-TEST_F(PromotionsChargesTest, SwitchingAutomaticPromotionsWritesTheFlagAndTheGeneratedOnesInOneBatch) {
-    for (const char* id : {"ai1", "ai2", "ai3"})
+TEST_F(PromotionsChargesTest, SwitchingWritesOnlyTheGeneratedPromotionsThatChangeThenTheFlag) {
+    for (const char* id : {"ai1", "ai2"})
         put(QStringLiteral("promotions/") + id, {{"salonId", "s1"}, {"isAiGenerated", true}, {"isActive", true}});
+    put("promotions/aiOff", {{"salonId", "s1"}, {"isAiGenerated", true}, {"isActive", false}});
+    put("promotions/aiUnset", {{"salonId", "s1"}, {"isAiGenerated", true}});
     for (const char* id : {"manual1", "manual2"})
         put(QStringLiteral("promotions/") + id, {{"salonId", "s1"}, {"isAiGenerated", false}, {"isActive", true}});
     put("promotions/elsewhere", {{"salonId", "s2"}, {"isAiGenerated", true}, {"isActive", true}});
@@ -65,8 +67,10 @@ TEST_F(PromotionsChargesTest, SwitchingAutomaticPromotionsWritesTheFlagAndTheGen
 
     ASSERT_EQ(m_backend->commits.size(), 1u);
     QStringList written = m_backend->writtenPaths();
+    EXPECT_EQ(written.takeLast(), "salons/s1") << "the flag goes last";
     written.sort();
-    EXPECT_EQ(written, (QStringList{"promotions/ai1", "promotions/ai2", "promotions/ai3", "salons/s1"}));
+    EXPECT_EQ(written, (QStringList{"promotions/ai1", "promotions/ai2", "promotions/aiUnset"}))
+        << "one already off is not written again";
     for (const auto& write : m_backend->commits.front()) {
         if (write.path == "salons/s1") EXPECT_EQ(write.data, (Map{{"aiPromosEnabled", false}}));
         else EXPECT_EQ(write.data, (Map{{"isActive", false}}));
@@ -74,6 +78,44 @@ TEST_F(PromotionsChargesTest, SwitchingAutomaticPromotionsWritesTheFlagAndTheGen
     EXPECT_EQ(field("promotions/manual1", "isActive"), Value(true));
     EXPECT_EQ(field("promotions/elsewhere", "isActive"), Value(true));
     EXPECT_EQ(get("salons/s1"), (Map{{"name", "Salon"}, {"aiPromosEnabled", false}}));
+}
+
+TEST_F(PromotionsChargesTest, ABusySalonSwitchesInBatchesAndTheNextSwitchCompletesAnInterruptedOne) {
+    constexpr int kGenerated = 1200;
+    put("salons/s1", {{"name", "Salon"}, {"aiPromosEnabled", true}});
+    for (int start = 0; start < kGenerated; start += 400) {
+        firestore::WriteBatch seeding = m_db.batch();
+        for (int i = start; i < start + 400; ++i)
+            seeding.set(m_db.doc(QStringLiteral("promotions/ai%1").arg(i, 4, 10, QLatin1Char('0'))),
+                        {{"salonId", "s1"}, {"isAiGenerated", true}, {"isActive", true}});
+        runTask(seeding.commit());
+    }
+    m_backend->commits.clear();
+    const auto activeCount = [this] {
+        int active = 0;
+        for (const auto& doc : runTask(m_db.collection("promotions").get()).docs())
+            if (doc.get("isActive") == Value(true)) ++active;
+        return active;
+    };
+
+    // The connection is lost at the second batch.
+    int commitsSeen = 0;
+    m_backend->beforeCommit = [&commitsSeen](const std::vector<firestore::Write>&) {
+        if (++commitsSeen == 2) throw async::CloudError("unavailable", "connection lost");
+    };
+    EXPECT_THROW(runTask(m_service.setAiPromotionsActive("s1", false)), async::CloudError);
+    EXPECT_EQ(field("salons/s1", "aiPromosEnabled"), Value(true)) << "the switch still shows on";
+    EXPECT_EQ(activeCount(), kGenerated - 500);
+
+    m_backend->beforeCommit = nullptr;
+    m_backend->commits.clear();
+    runTask(m_service.setAiPromotionsActive("s1", false));
+    EXPECT_EQ(activeCount(), 0);
+    EXPECT_EQ(field("salons/s1", "aiPromosEnabled"), Value(false));
+    ASSERT_EQ(m_backend->commits.size(), 2u);
+    EXPECT_EQ(m_backend->commits.at(0).size(), 500u);
+    EXPECT_EQ(m_backend->commits.at(1).size(), size_t(kGenerated - 500 - 500 + 1)) << "only what was left, and the flag";
+    EXPECT_EQ(m_backend->commits.back().back().path, "salons/s1");
 }
 
 TEST_F(PromotionsChargesTest, SwitchingWithoutGeneratedPromotionsWritesTheFlagAlone) {

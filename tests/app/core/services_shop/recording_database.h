@@ -21,6 +21,8 @@ public:
     std::vector<std::vector<firestore::Write>> commits;
     // Runs once, right after the first read of the path.
     std::map<QString, std::function<void()>> afterRead;
+    // Runs before each commit; what it throws fails that commit, as a lost connection would.
+    std::function<void(const std::vector<firestore::Write>&)> beforeCommit;
 
     firestore::DocumentPtr lookup(const QString& path) override {
         firestore::DocumentPtr doc = m_inner->lookup(path);
@@ -33,6 +35,7 @@ public:
     int64_t runCount(const firestore::QuerySpec& spec) override { return m_inner->runCount(spec); }
     void commit(const std::vector<firestore::Write>& writes,
                 const std::vector<ReadVersion>& reads = {}) override {
+        if (beforeCommit) beforeCommit(writes);
         m_inner->commit(writes, reads);
         commits.push_back(writes);  // only the commits that went through
     }
