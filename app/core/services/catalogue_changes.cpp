@@ -38,23 +38,26 @@ QStringList without(const QStringList& all, const QStringList& remaining) {
 }  // namespace
 
 QCoro::Task<> saveService(const DatabaseService& db, QString salonId, std::optional<Map> shown, MapPatch patch,
-                          bool dropsGallery) {
+                          std::optional<OptionStepsEdit> steps) {
     // Filled by the attempt that commits: a retried transaction starts it again.
     auto dropped = std::make_shared<QStringList>();
-    const DatabaseService::SalonListChange change = [shown, patch, dropsGallery, dropped](QList<Map>& services) {
+    const DatabaseService::SalonListChange change = [shown, patch, steps, dropped](QList<Map>& services) {
         dropped->clear();
         if (!shown) {
             Map entry;
             patch.applyTo(entry);
+            if (steps) steps->applyToService(entry);
             services.append(entry);
             return true;
         }
         const int index = findService(services, *shown);
         if (index < 0) throw gone(QStringLiteral("the service ") + ServiceEntry(*shown).name());
-        const QStringList before = ServiceEntry(services.at(index)).galleryUrls();
-        if (!patch.applyTo(services[index])) return false;
-        if (dropsGallery)
-            *dropped = unusedImages(without(before, ServiceEntry(services.at(index)).galleryUrls()), services);
+        Map& entry = services[index];
+        const QStringList before = ServiceEntry(entry).galleryUrls();
+        const bool patched = patch.applyTo(entry);
+        const bool stepsChanged = steps && steps->applyToService(entry);
+        if (!patched && !stepsChanged) return false;
+        if (stepsChanged) *dropped = unusedImages(without(before, ServiceEntry(entry).galleryUrls()), services);
         return true;
     };
     QCoro::Task<> saving = db.updateSalonServices(salonId, change);

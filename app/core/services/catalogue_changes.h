@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/models/map_patch.h"
+#include "app/core/models/option_steps_edit.h"
 #include "app/core/models/team_member_model.h"
 #include "app/core/services/database_service.h"
 
@@ -16,12 +17,12 @@
 // file store only once the change is stored, and only the salon's own files (SalonFiles).
 namespace CatalogueChanges {
 
-// Adds a service (shown is none: the patch makes the whole entry) or applies the patch to the
-// service the owner edited. dropsGallery: the owner removed option steps, so the gallery images
-// the stored options lose are deleted (turning the options off keeps them). Fails with
-// "not-found" when the edited service is gone.
+// Adds a service (shown is none: the patch and the steps make the whole entry) or applies the
+// patch and the owner's edit of the option steps to the service the owner edited. The gallery
+// images of the steps the edit removes are deleted (turning the options off keeps them). Fails
+// with "not-found" when the edited service is gone.
 QCoro::Task<> saveService(const DatabaseService& db, QString salonId, std::optional<firestore::Map> shown,
-                          MapPatch patch, bool dropsGallery);
+                          MapPatch patch, std::optional<OptionStepsEdit> steps);
 // Removes the service and then deletes its gallery images. A service already gone changes nothing.
 QCoro::Task<> deleteService(const DatabaseService& db, QString salonId, firestore::Map shown);
 

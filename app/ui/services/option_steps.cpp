@@ -34,15 +34,17 @@ const QString kDuration = QStringLiteral("durationModifier");
 
 }  // namespace
 
-OptionSteps::OptionSteps(const Array& stored) {
+OptionSteps::OptionSteps(const Array& stored) : m_opened(stored) {
     for (const Value& stepValue : stored) {
         Step step;
+        step.origin = int(m_steps.size());
         if (stepValue.isMap()) step.map = stepValue.toMap();
         step.label = textOf(step.map, QStringLiteral("label"));
         const Value* choices = entryOf(step.map, QStringLiteral("choices"));
         if (choices && choices->isArray()) {
             for (const Value& choiceValue : choices->toArray()) {
                 Choice choice;
+                choice.origin = int(step.choices.size());
                 if (choiceValue.isMap()) choice.map = choiceValue.toMap();
                 choice.kind = kindOf(choice.map);
                 choice.label = textOf(choice.map, QStringLiteral("label"));
@@ -163,12 +165,12 @@ void OptionSteps::setDurationText(int step, int choice, const QString& text) {
     m_touched = true;
 }
 
-std::optional<Array> OptionSteps::build() const {
-    Array steps;
+std::optional<OptionStepsEdit> OptionSteps::edit() const {
+    QList<OptionStepsEdit::Step> steps;
     for (const Step& step : m_steps) {
-        Map stepMap = step.map;
-        stepMap[QStringLiteral("label")] = step.label;
-        Array choices;
+        OptionStepsEdit::Step edited{step.origin, step.map, {}};
+        edited.map.erase(QStringLiteral("choices"));
+        edited.map[QStringLiteral("label")] = step.label;
         for (const Choice& choice : step.choices) {
             Map choiceMap = choice.map;
             if (choice.kind == ChoiceKind::plain) {
@@ -177,10 +179,9 @@ std::optional<Array> OptionSteps::build() const {
                     !putModifier(choiceMap, kDuration, choice.durationText, choice.prefilledDuration))
                     return std::nullopt;
             }
-            choices.push_back(choiceMap);
+            edited.choices.append({choice.origin, choiceMap});
         }
-        stepMap[QStringLiteral("choices")] = choices;
-        steps.push_back(stepMap);
+        steps.append(edited);
     }
-    return steps;
+    return OptionStepsEdit(m_opened, steps);
 }

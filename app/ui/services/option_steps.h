@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/models/option_steps_edit.h"
 #include "platform/firestore/value.h"
 
 #include <QList>
@@ -17,7 +18,8 @@ public:
     enum class ChoiceKind { plain, gallery, custom };
 
     struct Choice {
-        firestore::Map map;  // the stored choice; a plain one gets its label and modifiers on build
+        int origin = -1;     // its place in its step as opened; -1 when added here
+        firestore::Map map;  // the stored choice; a plain one gets its label and modifiers on save
         ChoiceKind kind = ChoiceKind::plain;
         QString label;
         QString priceText;
@@ -26,7 +28,8 @@ public:
         QString prefilledDuration;
     };
     struct Step {
-        firestore::Map map;  // the stored step; gets its label and choices on build
+        int origin = -1;     // its place as opened; -1 when added here
+        firestore::Map map;  // the stored step; gets its label and choices on save
         QString label;
         QList<Choice> choices;
     };
@@ -58,14 +61,16 @@ public:
     void setPriceText(int step, int choice, const QString& text);
     void setDurationText(int step, int choice, const QString& text);
 
-    // The steps to store, in order; none while a changed modifier is not a whole number.
-    std::optional<firestore::Array> build() const;
+    // What saving applies to the steps as stored then; none while a changed modifier is not a
+    // whole number.
+    std::optional<OptionStepsEdit> edit() const;
 
 private:
     Choice* plainChoice(int step, int choice);
     QStringList ids() const;
     QString uniqueId(const QString& base) const;
 
+    firestore::Array m_opened;
     QList<Step> m_steps;
     bool m_touched = false;
 };

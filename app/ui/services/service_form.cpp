@@ -99,20 +99,15 @@ ServiceForm::Outcome ServiceForm::save() const {
         patch.remove(QStringLiteral("paymentValue"));
     }
 
-    const bool complex = optionsOn && !steps.isEmpty();
-    if (complex && (!isEditing() || steps.isTouched() || !entry.isComplex())) {
-        const std::optional<firestore::Array> built = steps.build();
-        if (!built) return invalid(i18n::key("salon_option_modifier_invalid"));
-        if (!isEditing() || !entry.isComplex() || *built != entry.options()) {
-            patch.set(QStringLiteral("isComplex"), true);
-            patch.set(QStringLiteral("options"), *built);
-        }
-    } else if (!complex && isEditing() && entry.isComplex()) {
+    // Options switched on save the owner's steps (none left: no options); switched off, the
+    // stored steps go but their gallery images stay.
+    if (optionsOn && (!isEditing() || steps.isTouched() || !entry.isComplex())) {
+        out.steps = steps.edit();
+        if (!out.steps) return invalid(i18n::key("salon_option_modifier_invalid"));
+    } else if (!optionsOn && isEditing() && entry.isComplex()) {
         patch.remove(QStringLiteral("isComplex"));
         patch.remove(QStringLiteral("options"));
     }
-    // Removed steps take their images with them; options merely switched off keep theirs.
-    out.dropsGallery = optionsOn && steps.isTouched();
 
     out.kind = Outcome::Kind::ready;
     return out;

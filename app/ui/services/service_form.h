@@ -13,8 +13,10 @@
 // What the service dialog edits, and what its save stores. The form starts from the stored entry
 // and shows it exactly (prices to the last decimal, a category outside the salon type's list as
 // an extra choice), so that saving it untouched changes nothing. Saving gives a patch of only the
-// keys whose value the owner changed; every other key of the entry (its description, image,
-// client list, ranking, keys of other programs) is left as stored.
+// keys whose value the owner changed, and the owner's edit of the option steps, both applied to
+// the entry as stored then; every other key of the entry (its description, image, client list,
+// ranking, keys of other programs) and every change the mobile app made to the steps meanwhile
+// is kept.
 class ServiceForm {
 public:
     struct Outcome {
@@ -26,8 +28,9 @@ public:
         Kind kind = Kind::ignored;
         QString message;
         MapPatch patch;
-        // Steps were removed: the gallery images they held go once the save is stored.
-        bool dropsGallery = false;
+        // The owner's edit of the option steps, applied to them as stored when saving; the
+        // gallery images of the steps it removes go once the save is stored.
+        std::optional<OptionStepsEdit> steps;
     };
 
     // stored: the entry edited, or none for a new service. team: the salon's team as read when

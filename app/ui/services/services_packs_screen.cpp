@@ -169,7 +169,7 @@ void ServicesPacksScreen::showServiceDialog(std::optional<Map> service) {
     ServiceDialog::Actions actions;
     actions.save = [db, salonId, service](ServiceForm::Outcome outcome) -> QCoro::Task<> {
         QCoro::Task<> saving =
-            CatalogueChanges::saveService(*db, salonId, service, outcome.patch, outcome.dropsGallery);
+            CatalogueChanges::saveService(*db, salonId, service, outcome.patch, outcome.steps);
         co_await std::move(saving);
     };
     actions.remove = [self, service]() -> QCoro::Task<bool> {

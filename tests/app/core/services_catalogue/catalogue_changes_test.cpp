@@ -82,7 +82,7 @@ TEST_F(CatalogueChangesTest, AnEditWritesOnlyItsKeysIntoTheEntryAsStoredNow) {
     MapPatch patch;
     patch.set("price", 120.5);
     patch.set("category", "Barbe");
-    runTask(CatalogueChanges::saveService(m_db, "s1", kCoupe, patch, false));
+    runTask(CatalogueChanges::saveService(m_db, "s1", kCoupe, patch, std::nullopt));
 
     Map expected = kCoupe;
     expected["price"] = 120.5;
@@ -98,7 +98,7 @@ TEST_F(CatalogueChangesTest, AChangeMadeMeanwhileElsewhereIsKept) {
     appendElsewhere(kCustom);
     MapPatch patch;
     patch.set("duration", 45);
-    runTask(CatalogueChanges::saveService(m_db, "s1", kCoupe, patch, false));
+    runTask(CatalogueChanges::saveService(m_db, "s1", kCoupe, patch, std::nullopt));
 
     Map expected = kCoupe;
     expected["duration"] = 45;
@@ -121,7 +121,7 @@ TEST_F(CatalogueChangesTest, EveryKindOfChangeKeepsAConcurrentAppend) {
          [this] {
              MapPatch patch;
              patch.set("name", "Manucure");
-             return CatalogueChanges::saveService(m_db, "s1", std::nullopt, patch, false);
+             return CatalogueChanges::saveService(m_db, "s1", std::nullopt, patch, std::nullopt);
          },
          4},
         {"delete", [this] { return CatalogueChanges::deleteService(m_db, "s1", kSoin); }, 2},
@@ -143,7 +143,7 @@ TEST_F(CatalogueChangesTest, AnEditOfAServiceGoneMeanwhileFailsWritingNothing) {
     MapPatch patch;
     patch.set("price", 90);
     try {
-        runTask(CatalogueChanges::saveService(m_db, "s1", kCoupe, patch, false));
+        runTask(CatalogueChanges::saveService(m_db, "s1", kCoupe, patch, std::nullopt));
         ADD_FAILURE() << "saved into nothing";
     } catch (const async::CloudError& e) {
         EXPECT_EQ(e.code(), "not-found");
@@ -157,7 +157,7 @@ TEST_F(CatalogueChangesTest, AnEditOfAServiceGoneMeanwhileFailsWritingNothing) {
 
 TEST_F(CatalogueChangesTest, AnEmptyPatchWritesNothing) {
     putSalon({kCoupe});
-    runTask(CatalogueChanges::saveService(m_db, "s1", kCoupe, MapPatch(), false));
+    runTask(CatalogueChanges::saveService(m_db, "s1", kCoupe, MapPatch(), std::nullopt));
     EXPECT_TRUE(m_backend->commits.empty());
 }
 
@@ -212,23 +212,36 @@ TEST_F(CatalogueChangesTest, ImagesStayWhenTheWriteFails) {
 TEST_F(CatalogueChangesTest, RemovedStepsTakeTheirImagesButOptionsSwitchedOffKeepThem) {
     const QString kept = image("service_gallery/s1/kept.jpg");
     const QString dropped = image("service_gallery/s1/dropped.jpg");
-    const auto step = [](const QString& url) { return Value(Map{{"choices", Array{galleryOf({url})}}}); };
-    const Map nails{{"name", "Ongles"}, {"isComplex", true}, {"options", Array{step(kept), step(dropped)}}};
+    const QString designAdded = image("service_gallery/s1/added.jpg");
+    const auto step = [](const QString& id, Array urls) {
+        return Value(Map{{"id", id}, {"choices", Array{galleryOf(std::move(urls))}}});
+    };
+    const Array opened{step("a", {kept}), step("b", {dropped})};
+    const Map nails{{"name", "Ongles"}, {"isComplex", true}, {"options", opened}};
 
     putSalon({nails});
     MapPatch off;
     off.remove("isComplex");
     off.remove("options");
-    runTask(CatalogueChanges::saveService(m_db, "s1", nails, off, false));
+    runTask(CatalogueChanges::saveService(m_db, "s1", nails, off, std::nullopt));
     EXPECT_TRUE(m_files.deletions.empty());
 
+    // The owner removes the second step while the mobile app adds a design to the first.
     putSalon({nails});
-    MapPatch removed;
-    removed.set("options", Array{step(kept)});
-    runTask(CatalogueChanges::saveService(m_db, "s1", nails, removed, true));
+    meanwhile([this, nails, step, kept, dropped, designAdded] {
+        Map changed = nails;
+        changed["options"] = Array{step("a", {kept, designAdded}), step("b", {dropped})};
+        storeElsewhere("services", Array{changed});
+    });
+    const OptionStepsEdit removal(opened, {{0, Map{{"id", "a"}}, {{0, galleryOf({kept})}}}});
+    runTask(CatalogueChanges::saveService(m_db, "s1", nails, MapPatch(), removal));
+
+    EXPECT_EQ(services().at(0).at("options"), Value(Array{step("a", {kept, designAdded})}));
     ASSERT_EQ(m_files.deletions.size(), 1u);
     EXPECT_EQ(m_files.deletions.front().path, "service_gallery/s1/dropped.jpg");
+    EXPECT_EQ(m_files.deletions.front().commitsBefore, 1u) << "once the save is stored";
     EXPECT_TRUE(m_files.has("service_gallery/s1/kept.jpg"));
+    EXPECT_TRUE(m_files.has("service_gallery/s1/added.jpg"));
 }
 
 TEST_F(CatalogueChangesTest, SalonFilesAreThisStoresObjectsInTheSalonsFolder) {

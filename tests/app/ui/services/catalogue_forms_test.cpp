@@ -6,11 +6,20 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using firestore::Array;
 using firestore::Map;
 using firestore::Value;
 
 namespace {
+
+// What saving the steps stores over stored.
+Array saved(const OptionSteps& steps, const Array& stored) {
+    const std::optional<OptionStepsEdit> edit = steps.edit();
+    EXPECT_TRUE(edit);
+    return edit ? edit->applyTo(stored) : Array{};
+}
 
 QStringList stepIds(const OptionSteps& steps) {
     QStringList ids;
@@ -40,7 +49,7 @@ TEST(OptionSteps, BuildsTheStoredStepsBackUnchangedWhenOnlyRead) {
     Map second = expected[1].toMap();
     second["choices"] = Array{};  // a step without choices is given an empty list
     expected[1] = second;
-    EXPECT_EQ(steps.build(), expected);
+    EXPECT_EQ(saved(steps, kStoredSteps), expected);
 }
 
 TEST(OptionSteps, AddsMovesAndRemovesStepsAndChoicesWithIdsThatNeverCollide) {
@@ -78,13 +87,13 @@ TEST(OptionSteps, EditsPlainChoicesOnlyAndReadsModifiersAsWholeNumbers) {
     } cases[] = {{"-10", -10}, {"+5", 5}, {"0", 0}, {"2.5", {}}, {"", {}}, {"dix", {}}};
     for (const auto& c : cases) {
         steps.setPriceText(0, 0, c.typed);
-        const std::optional<Array> built = steps.build();
+        const std::optional<OptionStepsEdit> edit = steps.edit();
         if (!c.stored) {
-            EXPECT_FALSE(built) << c.typed;
+            EXPECT_FALSE(edit) << c.typed;
             continue;
         }
-        ASSERT_TRUE(built) << c.typed;
-        const Map step = built->at(0).toMap();
+        ASSERT_TRUE(edit) << c.typed;
+        const Map step = edit->applyTo(kStoredSteps).at(0).toMap();
         EXPECT_EQ(step.at("label"), Value("Forme des ongles"));
         EXPECT_EQ(step.at("mobileKey"), Value(1));
         const Map choice = step.at("choices").toArray().at(0).toMap();
@@ -95,6 +104,71 @@ TEST(OptionSteps, EditsPlainChoicesOnlyAndReadsModifiersAsWholeNumbers) {
     }
     steps.removeChoice(0, 0);
     EXPECT_EQ(steps.steps().at(0).choices.size(), 2);
+}
+
+Map step(const QString& id, const QString& label, Array choices) {
+    return {{"id", id}, {"label", label}, {"choices", std::move(choices)}};
+}
+Map gallery(Array urls) {
+    Array items;
+    for (const Value& url : urls) items.push_back(Map{{"url", url}});
+    return {{"isGallery", true}, {"label", "Designs"}, {"galleryItems", items}};
+}
+Map plain(const QString& id, const QString& label, int price) {
+    return {{"id", id}, {"label", label}, {"priceModifier", price}, {"durationModifier", 0}};
+}
+
+TEST(OptionSteps, ASaveAppliesTheOwnersChangesToTheStepsAsStoredThen) {
+    const Map amande = plain("c1", "Amande", 20);
+    const Map rouge = plain("c2", "Rouge", 0);
+    const Array opened{step("step1", "Forme", {amande, gallery({"u1"})}), step("step2", "Couleur", {rouge})};
+    const Map byMobile = step("step9", "Motif", {gallery({"u5"})});
+    Map amandeLongue = amande;
+    amandeLongue["label"] = "Amande longue";
+    Map amande25 = amandeLongue;
+    amande25["priceModifier"] = 25;
+    Map rougeLonger = rouge;
+    rougeLonger["durationModifier"] = 15;
+
+    const struct {
+        const char* what;
+        std::function<void(OptionSteps&)> owner;
+        Array storedThen;  // what the mobile app left meanwhile
+        Array expected;
+    } cases[] = {
+        {"a design added to a gallery stays through a step's rename",
+         [](OptionSteps& s) { s.setStepLabel(0, "Forme des ongles"); },
+         {step("step1", "Forme", {amande, gallery({"u1", "u9"})}), step("step2", "Couleur", {rouge})},
+         {step("step1", "Forme des ongles", {amande, gallery({"u1", "u9"})}), step("step2", "Couleur", {rouge})}},
+        {"nothing changed by the owner keeps every change made meanwhile", [](OptionSteps&) {},
+         {step("step1", "Forme", {amande, gallery({"u1", "u9"})}), step("step2", "Teinte", {rouge}), byMobile},
+         {step("step1", "Forme", {amande, gallery({"u1", "u9"})}), step("step2", "Teinte", {rouge}), byMobile}},
+        {"a step added meanwhile stays when the step before it is removed",
+         [](OptionSteps& s) { s.removeStep(1); },
+         {opened.at(0), opened.at(1), byMobile},
+         {opened.at(0), byMobile}},
+        {"the owner's order with each step's content as stored then", [](OptionSteps& s) { s.moveStep(1, -1); },
+         {step("step1", "Forme", {amande, gallery({"u1", "u9"})}), opened.at(1)},
+         {opened.at(1), step("step1", "Forme", {amande, gallery({"u1", "u9"})})}},
+        {"the owner's choice and a gallery added meanwhile", [](OptionSteps& s) { s.addChoice(1, 5); },
+         {opened.at(0), step("step2", "Couleur", {rouge, gallery({"u7"})})},
+         {opened.at(0), step("step2", "Couleur", {rouge, gallery({"u7"}), plain("c5", "", 0)})}},
+        {"a modifier the owner changed on a choice renamed meanwhile",
+         [](OptionSteps& s) { s.setPriceText(0, 0, "25"); },
+         {step("step1", "Forme", {amandeLongue, gallery({"u1"})}), opened.at(1)},
+         {step("step1", "Forme", {amande25, gallery({"u1"})}), opened.at(1)}},
+        {"a choice the owner removed goes though it changed meanwhile", [](OptionSteps& s) { s.removeChoice(1, 0); },
+         {opened.at(0), step("step2", "Couleur", {rougeLonger})},
+         {opened.at(0), step("step2", "Couleur", {})}},
+        {"a step removed meanwhile stays removed", [](OptionSteps& s) { s.setStepLabel(1, "Teinte"); },
+         {opened.at(0)},
+         {opened.at(0)}},
+    };
+    for (const auto& c : cases) {
+        OptionSteps steps(opened);
+        c.owner(steps);
+        EXPECT_EQ(saved(steps, c.storedThen), c.expected) << c.what;
+    }
 }
 
 const QList<Map> kServices{

@@ -35,6 +35,7 @@ Map saved(const ServiceForm& form) {
     EXPECT_EQ(out.kind, Kind::ready) << out.message.toStdString();
     Map entry = form.stored().value_or(Map{});
     out.patch.applyTo(entry);
+    if (out.steps) out.steps->applyToService(entry);
     return entry;
 }
 
@@ -88,7 +89,8 @@ TEST(ServiceForm, SavingAnUntouchedFormChangesNothing) {
         const ServiceForm::Outcome out = form.save();
         ASSERT_EQ(out.kind, Kind::ready) << out.message.toStdString();
         Map after = entry;
-        const bool changed = out.patch.applyTo(after);
+        bool changed = out.patch.applyTo(after);
+        if (out.steps) changed = out.steps->applyToService(after) || changed;
         if (ServiceEntry(entry).category().isEmpty()) {
             // An entry without category gets the one shown, the first: the salon save needs one.
             EXPECT_TRUE(changed);
@@ -221,7 +223,7 @@ TEST(ServiceForm, OptionsSwitchedOnStartWithOneStepAndSwitchedOffAreNotStored) {
     stored = saved(off);
     EXPECT_FALSE(stored.contains("isComplex"));
     EXPECT_FALSE(stored.contains("options"));
-    EXPECT_FALSE(off.save().dropsGallery) << "switching off keeps the gallery images";
+    EXPECT_FALSE(off.save().steps) << "switching off edits no step: their gallery images stay";
     off.setOptionsOn(true);
     EXPECT_EQ(off.steps.steps().size(), 1) << "switching on again shows the same steps";
 
@@ -229,7 +231,7 @@ TEST(ServiceForm, OptionsSwitchedOnStartWithOneStepAndSwitchedOffAreNotStored) {
     emptied.steps.removeStep(0);
     stored = saved(emptied);
     EXPECT_FALSE(stored.contains("options")) << "no step left: no options, even with the switch on";
-    EXPECT_TRUE(emptied.save().dropsGallery);
+    EXPECT_TRUE(emptied.save().steps) << "the removed step's images go with it";
 }
 
 TEST(ServiceForm, AnUnreadableModifierKeepsTheDialogOpen) {

@@ -293,6 +293,32 @@ TEST_F(ServicesPacksScreenTest, OptionStepsAreEditedInTheServiceDialog) {
     EXPECT_EQ(storedServices().at(1).at("isComplex"), Value(true));
 }
 
+TEST_F(ServicesPacksScreenTest, ADesignAddedFromTheMobileAppWhileTheDialogIsOpenIsKept) {
+    const auto gallery = [](int designs) {
+        Array items;
+        for (int i = 1; i <= designs; ++i) items.push_back(Map{{"url", QString("https://img.example/%1.jpg").arg(i)}});
+        return Map{{"isGallery", true}, {"label", "Designs"}, {"galleryItems", items}};
+    };
+    const auto nails = [&](int designs) {
+        return Map{{"name", "Manucure"}, {"category", "Ongles"}, {"isComplex", true},
+                   {"options", Array{Map{{"id", "step1"}, {"label", "Forme"}, {"choices", Array{gallery(designs)}}}}}};
+    };
+    open({kCoupe, nails(1)});
+    click(card("serviceCard", "serviceName", "Manucure")->findChild<QToolButton*>("editService"));
+    auto* edit = dialog<ServiceDialog>();
+    ASSERT_NE(edit, nullptr);
+    update("salons/s1", {{"services", Array{kCoupe, nails(2)}}});  // from the mobile app
+    drainEvents();
+    type(edit->findChild<QLineEdit*>("stepNameField"), "Forme des ongles");
+    click(edit->findChild<QPushButton*>("saveServiceButton"));
+
+    ASSERT_TRUE(eventually([&] { return !dialogOpen(); }));
+    Map expected = nails(2);
+    expected["options"] =
+        Array{Map{{"id", "step1"}, {"label", "Forme des ongles"}, {"choices", Array{gallery(2)}}}};
+    EXPECT_EQ(storedServices().at(1), expected);
+}
+
 TEST_F(ServicesPacksScreenTest, AFailedWriteKeepsTheDialogAndWhatWasTyped) {
     open();
     click(card("serviceCard", "serviceName", "Coupe")->findChild<QToolButton*>("editService"));
