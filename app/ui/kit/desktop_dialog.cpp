@@ -39,7 +39,7 @@ public:
         titleRow->addWidget(titleLabel, 1);
 
         if (onClose) {
-            auto* close = new QToolButton;
+            auto* close = m_close = new QToolButton;
             close->setObjectName(QStringLiteral("dialogCloseButton"));
             close->setIcon(lineIcon(LineGlyph::Close, AppColors::textSecondary, 22));
             close->setIconSize(QSize(22, 22));
@@ -99,6 +99,15 @@ public:
     QSize sizeHint() const override { return {width(), heightForWidth(width())}; }
 
 protected:
+    bool event(QEvent* event) override {
+        // The close button is out of use while the dialog writes.
+        if (event->type() == QEvent::ParentChange && m_close)
+            if (auto* overlay = qobject_cast<DialogOverlay*>(parentWidget()))
+                connect(overlay, &DialogOverlay::writingChanged, m_close, [close = m_close](bool writing) {
+                    close->setEnabled(!writing);
+                });
+        return CardFrame::event(event);
+    }
     bool eventFilter(QObject* watched, QEvent* event) override {
         // The body's content changed size: let the overlay size the card again.
         if (watched == m_content && event->type() == QEvent::LayoutRequest) updateGeometry();
@@ -106,6 +115,7 @@ protected:
     }
 
 private:
+    QToolButton* m_close = nullptr;
     QWidget* m_titleBar;
     QWidget* m_content;
     QWidget* m_footer;

@@ -17,6 +17,7 @@ struct DialogState : DialogCompletion {
 
 // What a dialog's content receives to close its dialog. Copies share one dialog; the first
 // completion or close wins, and anything after it (a write that finished late, say) does nothing.
+// While the dialog writes (holdOpen) it cannot be closed, by the handle either.
 template <class T = std::monostate>
 class DialogHandle {
 public:
@@ -26,17 +27,21 @@ public:
 
     // Closes the dialog with a value.
     void complete(T value) const {
-        if (!isOpen()) return;
+        if (!isOpen() || isWriting()) return;
         m_state->value = std::move(value);
         close();
     }
     // Closes the dialog with no value.
     void close() const {
-        if (m_overlay) m_overlay->dismiss();
+        if (m_overlay && !m_overlay->isWriting()) m_overlay->dismiss();
     }
     bool isOpen() const { return m_state && !m_state->isDone(); }
+    // Keeps the dialog open for as long as the guard lives: a write of the dialog runs.
+    [[nodiscard]] DialogWriting holdOpen() const { return DialogWriting(m_overlay); }
 
 private:
+    bool isWriting() const { return m_overlay && m_overlay->isWriting(); }
+
     std::shared_ptr<DialogState<T>> m_state;
     QPointer<DialogOverlay> m_overlay;
 };

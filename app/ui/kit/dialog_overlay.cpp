@@ -89,6 +89,20 @@ void DialogOverlay::dismiss() {
     deleteLater();
 }
 
+void DialogOverlay::setWriting(bool started) {
+    const bool was = isWriting();
+    m_writes += started ? 1 : -1;
+    if (isWriting() != was) emit writingChanged(isWriting());
+}
+
+DialogWriting::DialogWriting(DialogOverlay* overlay) : m_overlay(overlay) {
+    if (m_overlay) m_overlay->setWriting(true);
+}
+
+DialogWriting::~DialogWriting() {
+    if (m_overlay) m_overlay->setWriting(false);
+}
+
 void DialogOverlay::relayout() {
     if (!m_card) return;
     const QRect area = rect();
@@ -123,12 +137,12 @@ void DialogOverlay::paintEvent(QPaintEvent*) {
 
 void DialogOverlay::mousePressEvent(QMouseEvent* event) {
     event->accept();
-    if (m_barrier.dismissible && m_card && !m_card->geometry().contains(event->position().toPoint())) dismiss();
+    if (isDismissible() && m_card && !m_card->geometry().contains(event->position().toPoint())) dismiss();
 }
 
 void DialogOverlay::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
-        if (m_barrier.dismissible) closeTopmost(this);
+        if (DialogOverlay* top = topmost(this); top && top->isDismissible()) top->dismiss();
         return;
     }
     QWidget::keyPressEvent(event);

@@ -35,7 +35,7 @@ private:
 
 // How a dialog's barrier behaves: by default a press on it or Escape closes the dialog; a dialog
 // that must be answered through its own buttons is not dismissible. An invalid colour keeps the
-// standard dimming.
+// standard dimming. Any dialog is held open while it writes (DialogWriting).
 struct DialogBarrier {
     bool dismissible = true;
     QColor colour;
@@ -60,6 +60,11 @@ public:
     // Closes this dialog; later calls do nothing.
     void dismiss();
     bool isDismissed() const { return m_dismissed; }
+    // Whether a write of the dialog runs: meanwhile nothing the owner does closes it (its barrier,
+    // Escape, its close button, its handle), or the write could fail with nobody to see it.
+    bool isWriting() const { return m_writes > 0; }
+    // Whether a press on the barrier or Escape closes it now.
+    bool isDismissible() const { return m_barrier.dismissible && !isWriting(); }
 
     // The widget that dialogs of the window holding w cover: the main window's central area.
     static QWidget* hostFor(QWidget* w);
@@ -72,6 +77,9 @@ public:
 
     static constexpr double kMaxHeightFraction = 0.85;
 
+signals:
+    void writingChanged(bool writing);
+
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -81,6 +89,8 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
+    friend class DialogWriting;
+    void setWriting(bool started);
     void relayout();
 
     std::shared_ptr<DialogCompletion> m_completion;
@@ -90,4 +100,17 @@ private:
     int m_width = 500;
     DialogBarrier m_barrier;
     bool m_dismissed = false;
+    int m_writes = 0;
+};
+
+// Holds a dialog open for as long as it lives: one write of the dialog runs (DialogHandle::holdOpen).
+class DialogWriting {
+public:
+    explicit DialogWriting(DialogOverlay* overlay);
+    DialogWriting(const DialogWriting&) = delete;
+    DialogWriting& operator=(const DialogWriting&) = delete;
+    ~DialogWriting();
+
+private:
+    QPointer<DialogOverlay> m_overlay;
 };

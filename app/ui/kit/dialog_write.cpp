@@ -5,7 +5,8 @@
 
 QCoro::Task<std::optional<QString>> closeWhenWritten(DialogHandle<> handle, QCoro::Task<> writing) {
     try {
-        co_await std::move(writing);
+        QCoro::Task<> held = whileWriting(handle, std::move(writing));
+        co_await std::move(held);
     } catch (const std::exception& e) {
         co_return i18n::tr("common_save_failed", {{"code", async::asCloudError(e).code()}});
     }

@@ -3,7 +3,6 @@
 #include "app/core/services/translate.h"
 #include "app/core/utils/currency_helper.h"
 #include "app/ui/kit/dialog_buttons.h"
-#include "app/ui/kit/dialog_overlay.h"
 #include "app/ui/kit/dialog_write.h"
 #include "app/ui/kit/directional_label.h"
 #include "app/ui/kit/image_file_dialog.h"
@@ -262,8 +261,6 @@ void ProductFormDialog::setSaving(bool saving) {
     m_saveButton->setText(saving ? QString() : m_form.isEditing() ? i18n::tr("common_save") : i18n::tr("common_add"));
     m_spinner->move((m_saveButton->width() - m_spinner->width()) / 2, (m_saveButton->height() - m_spinner->height()) / 2);
     m_spinner->setVisible(saving);
-    // Closing the dialog now would leave a write nobody sees end.
-    if (DialogOverlay* overlay = DialogOverlay::holding(this)) overlay->setBarrier(DialogBarrier{.dismissible = !saving});
 }
 
 QCoro::Task<> ProductFormDialog::addPhoto() {

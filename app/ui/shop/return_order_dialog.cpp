@@ -2,7 +2,6 @@
 
 #include "app/core/services/translate.h"
 #include "app/ui/kit/dialog_buttons.h"
-#include "app/ui/kit/dialog_overlay.h"
 #include "app/ui/kit/dialog_write.h"
 #include "app/ui/kit/directional_label.h"
 #include "app/ui/kit/floating_message.h"
@@ -131,7 +130,6 @@ void ReturnOrderDialog::setSaving(bool saving) {
     m_spinner->move((m_confirmButton->width() - m_spinner->width()) / 2,
                     (m_confirmButton->height() - m_spinner->height()) / 2);
     m_spinner->setVisible(saving);
-    if (DialogOverlay* overlay = DialogOverlay::holding(this)) overlay->setBarrier(DialogBarrier{.dismissible = !saving});
 }
 
 QCoro::Task<> ReturnOrderDialog::runConfirm() {

@@ -91,6 +91,26 @@ TEST_F(DesktopDialogTest, CloseButtonAndEscapeGiveNoAnswer) {
     }
 }
 
+TEST_F(DesktopDialogTest, NothingClosesADialogWhileItWrites) {
+    auto task = open();
+    DialogOverlay* overlay = top();
+    {
+        const DialogWriting writing = handle.holdOpen();
+        EXPECT_FALSE(closeButton()->isEnabled());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTest::mouseClick(overlay, Qt::LeftButton, {}, QPoint(3, 3));
+        QTest::mouseClick(closeButton(), Qt::LeftButton);
+        handle.close();
+        handle.complete(1);
+        drainEvents();
+        EXPECT_TRUE(handle.isOpen());
+        EXPECT_EQ(top(), overlay);
+    }
+    EXPECT_TRUE(closeButton()->isEnabled()) << "the write is over";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(runTask(std::move(task)), std::nullopt);
+}
+
 TEST_F(DesktopDialogTest, CompletionGivesItsValueAndClosesOnlyOnce) {
     auto task = open();
     const DialogHandle<int> copy = handle;
