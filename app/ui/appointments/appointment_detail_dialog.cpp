@@ -9,14 +9,18 @@
 #include "app/ui/theme/app_fonts.h"
 #include "app/core/utils/currency_helper.h"
 #include "app/ui/appointments/appointment_status.h"
+#include "app/ui/kit/dialog_write.h"
 #include "app/ui/kit/directional_label.h"
 #include "app/ui/kit/flow_layout.h"
+#include "platform/async/cloud_error.h"
 #include "platform/async/detach.h"
 #include "platform/state/container.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLocale>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -57,26 +61,6 @@ QWidget* optionChips(const QStringList& options) {
         flow->addWidget(chip);
     }
     return chips;
-}
-
-using Write = std::function<QCoro::Task<>(const DatabaseService&)>;
-
-// Writes one change, refreshes the appointment list and closes the dialog, once, if the screen
-// that opened it is still there. A write that fails is not reported: nothing is refreshed and
-// the dialog stays open for another try. Nothing here touches the dialog's widgets, which may be
-// gone by the time the write completes.
-QCoro::Task<> writeAndClose(Write write, std::shared_ptr<const DatabaseService> db, state::Container* container,
-                            DialogHandle<> handle, QPointer<QWidget> opener) {
-    if (write) {
-        try {
-            QCoro::Task<> writing = write(*db);
-            co_await std::move(writing);
-        } catch (const std::exception&) {
-            co_return;
-        }
-    }
-    container->invalidate(ownerAppointmentsRangeProvider);
-    if (opener) handle.close();
 }
 
 }  // namespace
@@ -153,6 +137,10 @@ AppointmentDetailBody::AppointmentDetailBody(state::Container& container, const 
     addStatusButtons(column);
     const QList<TeamMemberModel> members = assignableMembers(team, a.serviceName());
     if (!members.isEmpty()) addMemberChoice(column, members);
+    m_error = makeLabel(QString(), AppFonts::text(13), AppColors::danger, QStringLiteral("formError"));
+    m_error->setWordWrap(true);
+    m_error->hide();
+    column->addWidget(m_error);
 }
 
 void AppointmentDetailBody::addStatusButtons(QVBoxLayout* column) {
@@ -189,6 +177,7 @@ void AppointmentDetailBody::addStatusButtons(QVBoxLayout* column) {
         const QString target(action.target);
         connect(button, &QPushButton::clicked, this, [this, target] { setStatus(target); });
         column->addWidget(button);
+        m_controls << button;
     }
 }
 
@@ -209,6 +198,7 @@ void AppointmentDetailBody::addMemberChoice(QVBoxLayout* column, const QList<Tea
     const int current = m_appointment.assignedMemberId() ? m_members->findData(*m_appointment.assignedMemberId()) : -1;
     m_members->setCurrentIndex(std::max(current, 0));
     connect(m_members, &QComboBox::activated, this, &AppointmentDetailBody::chooseMember);
+    m_controls << m_members;
     row->addWidget(m_members, 1);
     column->addLayout(row);
 }
@@ -216,8 +206,7 @@ void AppointmentDetailBody::addMemberChoice(QVBoxLayout* column, const QList<Tea
 void AppointmentDetailBody::setStatus(const QString& status) {
     const QString id = m_appointment.id();
     Write write = [id, status](const DatabaseService& db) { return db.updateAppointmentStatus(id, status); };
-    async::detach(writeAndClose(std::move(write), m_db, &m_container, m_handle, m_opener),
-                  QStringLiteral("Changing an appointment's status"));
+    async::detach(writeAndClose(std::move(write)), QStringLiteral("Changing an appointment's status"));
 }
 
 void AppointmentDetailBody::chooseMember(int index) {
@@ -233,6 +222,35 @@ void AppointmentDetailBody::chooseMember(int index) {
         // "Non assigné" on an assigned appointment takes it off its member.
         write = [id](const DatabaseService& db) { return db.unassignAppointment(id); };
     }
-    async::detach(writeAndClose(std::move(write), m_db, &m_container, m_handle, m_opener),
-                  QStringLiteral("Assigning an appointment"));
+    async::detach(writeAndClose(std::move(write)), QStringLiteral("Assigning an appointment"));
+}
+
+QCoro::Task<> AppointmentDetailBody::writeAndClose(Write write) {
+    QPointer<AppointmentDetailBody> self(this);
+    // What the rest needs once the body may be gone.
+    const DialogHandle<> handle = m_handle;
+    state::Container* container = &m_container;
+    const QPointer<QWidget> opener = m_opener;
+    if (write) {
+        for (QWidget* control : m_controls) control->setEnabled(false);
+        m_error->hide();
+        std::optional<QString> failure;
+        try {
+            QCoro::Task<> writing = write(*m_db);
+            QCoro::Task<> held = whileWriting(handle, std::move(writing));
+            co_await std::move(held);
+        } catch (const std::exception& e) {
+            failure = i18n::tr("common_save_failed", {{"code", async::asCloudError(e).code()}});
+        }
+        if (failure) {
+            // Nothing changed: the dialog stays as it is for another try.
+            if (!self) co_return;
+            for (QWidget* control : m_controls) control->setEnabled(true);
+            m_error->setText(*failure);
+            m_error->show();
+            co_return;
+        }
+    }
+    container->invalidate(ownerAppointmentsRangeProvider);
+    if (opener) handle.close();
 }

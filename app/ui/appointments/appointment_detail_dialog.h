@@ -7,10 +7,13 @@
 #include <QList>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <memory>
+#include <qcoro/qcorotask.h>
 
 class DatabaseService;
 class QComboBox;
+class QLabel;
 namespace state {
 class Container;
 }
@@ -18,8 +21,9 @@ class Container;
 // Opens the detail of an appointment in the dialog frame over context's window and returns at
 // once. The dialog shows the appointment as it was when opened, offers the status changes its
 // status allows and the assignment to a team member; each change is written, the appointment
-// list is refreshed, and the dialog closes (if the opening screen is still there). The changes
-// are written through db, the opening screen's service.
+// list is refreshed, and the dialog closes (if the opening screen is still there). While a change
+// is written the dialog stays and its controls wait; a change that fails keeps it open and says
+// why. The changes are written through db, the opening screen's service.
 void showAppointmentDetailDialog(QWidget* context, state::Container& container, const AppointmentModel& appointment,
                                  std::shared_ptr<const DatabaseService> db);
 
@@ -39,10 +43,14 @@ public:
     QComboBox* memberChoice() const { return m_members; }
 
 private:
+    using Write = std::function<QCoro::Task<>(const DatabaseService&)>;
+
     void addStatusButtons(class QVBoxLayout* column);
     void addMemberChoice(class QVBoxLayout* column, const QList<TeamMemberModel>& members);
     void chooseMember(int index);
     void setStatus(const QString& status);
+    // Writes one change (none: nothing to write), then refreshes the list and closes the dialog.
+    QCoro::Task<> writeAndClose(Write write);
 
     state::Container& m_container;
     AppointmentModel m_appointment;
@@ -50,4 +58,6 @@ private:
     QPointer<QWidget> m_opener;
     DialogHandle<> m_handle;
     QComboBox* m_members = nullptr;
+    QList<QWidget*> m_controls;  // the status buttons and the member choice
+    QLabel* m_error = nullptr;
 };

@@ -13,6 +13,7 @@
 #include "app/ui/booking/booking_date_picker.h"
 #include "app/ui/booking/booking_submission.h"
 #include "app/ui/kit/chip.h"
+#include "app/ui/kit/dialog_write.h"
 #include "app/ui/kit/directional_label.h"
 #include "app/ui/kit/floating_message.h"
 #include "app/ui/kit/flow_layout.h"
@@ -458,7 +459,8 @@ QCoro::Task<> BookingDialogBody::submit() {
     const std::optional<QString> verified = m_form.verifiedNumber();
     const std::shared_ptr<const DatabaseService> db = m_container.read(databaseServiceProvider);
     QCoro::Task<BookingSubmissionResult> submission = submitBooking(this, std::move(order), verified, *db, m_tools);
-    const BookingSubmissionResult result = co_await std::move(submission);
+    QCoro::Task<BookingSubmissionResult> held = whileWriting(handle, std::move(submission));
+    const BookingSubmissionResult result = co_await std::move(held);
 
     if (result.outcome == BookingSubmissionResult::Outcome::booked) {
         container->invalidate(ownerAppointmentsRangeProvider);

@@ -2,6 +2,7 @@
 
 #include "app/core/services/translate.h"
 #include "app/ui/kit/dialog_buttons.h"
+#include "app/ui/kit/dialog_write.h"
 #include "app/ui/kit/directional_label.h"
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
@@ -83,7 +84,8 @@ QCoro::Task<> BlockClientDialog::submit() {
     std::optional<QString> failure;
     try {
         QCoro::Task<> write = m_block(name, phone);
-        co_await std::move(write);
+        QCoro::Task<> held = whileWriting(handle, std::move(write));
+        co_await std::move(held);
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
     }

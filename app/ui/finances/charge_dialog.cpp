@@ -2,6 +2,7 @@
 
 #include "app/core/services/translate.h"
 #include "app/core/utils/currency_helper.h"
+#include "app/ui/kit/dialog_write.h"
 #include "app/ui/kit/directional_label.h"
 #include "app/ui/kit/material_icon.h"
 #include "app/ui/theme/app_colors.h"
@@ -123,7 +124,8 @@ QCoro::Task<> ChargeDialog::submit() {
     std::optional<QString> failure;
     try {
         QCoro::Task<> write = m_add(*check.charge);
-        co_await std::move(write);
+        QCoro::Task<> held = whileWriting(handle, std::move(write));
+        co_await std::move(held);
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
     }

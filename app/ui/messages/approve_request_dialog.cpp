@@ -2,6 +2,7 @@
 
 #include "app/core/services/translate.h"
 #include "app/ui/kit/dialog_buttons.h"
+#include "app/ui/kit/dialog_write.h"
 #include "app/ui/kit/directional_label.h"
 #include "app/ui/kit/flow_layout.h"
 #include "app/ui/kit/member_avatar.h"
@@ -177,7 +178,8 @@ QCoro::Task<> ApproveRequestDialog::confirm() {
     std::optional<async::CloudError> failure;
     try {
         QCoro::Task<> submitting = m_submit(std::get<MessageService::ApprovedService>(read));
-        co_await submitting;
+        QCoro::Task<> held = whileWriting(handle, std::move(submitting));
+        co_await std::move(held);
     } catch (const std::exception& error) {
         failure = async::asCloudError(error);
     }

@@ -1,6 +1,7 @@
 #include "app/ui/promotions/settings_dialog_parts.h"
 
 #include "app/core/services/translate.h"
+#include "app/ui/kit/dialog_write.h"
 #include "app/ui/kit/directional_label.h"
 #include "app/ui/kit/toggle_switch.h"
 #include "app/ui/theme/app_colors.h"
@@ -71,7 +72,8 @@ QCoro::Task<> saveAndClose(QPushButton* button, QLabel* error, DialogHandle<bool
     std::optional<QString> failure;
     try {
         QCoro::Task<> writing = write();
-        co_await std::move(writing);
+        QCoro::Task<> held = whileWriting(handle, std::move(writing));
+        co_await std::move(held);
     } catch (const std::exception& e) {
         failure = i18n::tr("common_save_failed", {{"code", async::asCloudError(e).code()}});
     }

@@ -3,6 +3,7 @@
 #include "app/core/services/translate.h"
 #include "app/core/utils/currency_helper.h"
 #include "app/ui/kit/chip.h"
+#include "app/ui/kit/dialog_write.h"
 #include "app/ui/kit/directional_label.h"
 #include "app/ui/kit/flow_layout.h"
 #include "app/ui/services/catalogue_look.h"
@@ -161,7 +162,8 @@ QCoro::Task<> PackDialog::runSave() {
     std::optional<QString> failure;
     try {
         QCoro::Task<> saving = m_save(outcome);
-        co_await std::move(saving);
+        QCoro::Task<> held = whileWriting(handle, std::move(saving));
+        co_await std::move(held);
     } catch (const std::exception& e) {
         const async::CloudError error = async::asCloudError(e);
         failure = error.code() == QLatin1String("not-found") ? i18n::tr("pack_missing")

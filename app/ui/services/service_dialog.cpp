@@ -5,6 +5,7 @@
 #include "app/core/services/translate.h"
 #include "app/core/utils/currency_helper.h"
 #include "app/ui/kit/chip.h"
+#include "app/ui/kit/dialog_write.h"
 #include "app/ui/kit/directional_label.h"
 #include "app/ui/kit/flow_layout.h"
 #include "app/ui/kit/material_icon.h"
@@ -307,7 +308,8 @@ QCoro::Task<> ServiceDialog::runSave() {
     std::optional<QString> failure;
     try {
         QCoro::Task<> saving = m_actions.save(outcome);
-        co_await std::move(saving);
+        QCoro::Task<> held = whileWriting(handle, std::move(saving));
+        co_await std::move(held);
     } catch (const std::exception& e) {
         const async::CloudError error = async::asCloudError(e);
         failure = error.code() == QLatin1String("not-found") ? i18n::tr("salon_service_missing")
@@ -331,7 +333,8 @@ QCoro::Task<> ServiceDialog::runDelete() {
     std::optional<QString> failure;
     try {
         QCoro::Task<bool> removing = m_actions.remove();
-        removed = co_await std::move(removing);
+        QCoro::Task<bool> held = whileWriting(handle, std::move(removing));
+        removed = co_await std::move(held);
     } catch (const std::exception& e) {
         failure = i18n::tr("common_save_failed", {{"code", async::asCloudError(e).code()}});
     }

@@ -166,13 +166,15 @@ TEST_F(AppointmentViewsTest, AStatusChangeIsWrittenClosesTheDialogAndReachesTheL
     }
 }
 
-TEST_F(AppointmentViewsTest, AFailedWriteLeavesTheDialogOpen) {
+TEST_F(AppointmentViewsTest, AFailedWriteLeavesTheDialogOpenAndSaysWhy) {
     openSalon();
     // Never stored: the update finds no document.
     AppointmentDetailBody* body = openDetail(AppointmentModel(appointment("ghost", kAt)));
     QTest::mouseClick(body->findChild<QPushButton*>("markCompleted"), Qt::LeftButton);
     drainEvents(10);
     EXPECT_TRUE(dialogOpen());
+    EXPECT_EQ(labelText(body, "formError"), QString::fromUtf8("L'enregistrement a échoué (not-found). Réessayez."));
+    EXPECT_TRUE(body->findChild<QPushButton*>("markCompleted")->isEnabled()) << "ready for another try";
 }
 
 TEST_F(AppointmentViewsTest, MembersOfferedAreTheActiveOnesDoingTheService) {

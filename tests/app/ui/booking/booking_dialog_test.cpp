@@ -12,6 +12,7 @@
 #include "app/ui/kit/full_height_list_view.h"
 #include "app/ui/dashboard/dashboard_world.h"
 #include "app/ui/kit/chip.h"
+#include "app/ui/kit/dialog_overlay.h"
 #include "app/ui/kit/floating_message.h"
 #include "app/ui/shell/desktop_shell.h"
 #include "app/ui/shell/sidebar.h"
@@ -30,6 +31,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStandardItemModel>
+#include <QToolButton>
 
 using namespace dashboard_testing;
 using booking_testing::FailingCommits;
@@ -420,6 +422,35 @@ TEST_F(BookingDialogTest, AFailedChainWritesNothingShowsTheErrorAndTheRetryNeeds
         EXPECT_EQ(a.assignedMemberName(), QStringLiteral("Nadia"));
         EXPECT_EQ(get("appointments/" + a.id() + "/private/contact").at("clientPhone"), Value("+212612345678"));
     }
+}
+
+TEST_F(BookingDialogTest, NothingClosesTheDialogWhileItBooksAndAFailureKeepsWhatWasChosen) {
+    openSalonWithTeam();
+    FailingCommits& failing = failWrites();
+    holdRequests = true;
+    auto task = open();
+    type("bookingClientName", "Leila Tazi");
+    tapService("Coupe");
+    type("bookingWhatsapp", "+212612345678");
+    failing.failures = 1;
+    pressCreate();
+    ASSERT_TRUE(gate.holding());
+    DialogOverlay* overlay = DialogOverlay::topmost(&window);
+    ASSERT_NE(overlay, nullptr);
+    QTest::keyClick(overlay, Qt::Key_Escape);
+    QTest::mouseClick(overlay, Qt::LeftButton, {}, QPoint(4, 4));
+    drainEvents();
+    EXPECT_EQ(DialogOverlay::topmost(&window), overlay);
+    EXPECT_FALSE(overlay->findChild<QToolButton*>("dialogCloseButton")->isEnabled());
+
+    gate.release();
+    waitUntil([&] { return find<QLabel>("bookingError")->isVisible(); });
+    EXPECT_EQ(DialogOverlay::topmost(&window), overlay);
+    EXPECT_EQ(find<QLineEdit>("bookingClientName")->text(), "Leila Tazi");
+    EXPECT_TRUE(overlay->findChild<QToolButton*>("dialogCloseButton")->isEnabled());
+    QTest::keyClick(overlay, Qt::Key_Escape);
+    EXPECT_FALSE(finish(std::move(task)));
+    EXPECT_TRUE(booked().isEmpty());
 }
 
 TEST_F(BookingDialogTest, ADoublePressBooksOnceAndAsksForOneCode) {
