@@ -6,6 +6,18 @@ HoursForm::HoursForm(const firestore::Map& workingHours) {
     m_days = m_stored;
 }
 
+std::optional<int> HoursForm::dayClosingBeforeOpening() const {
+    for (int i = 0; i < m_days.size(); ++i) {
+        const OpeningHours::DayHours& day = m_days.at(i);
+        if (!day.isOpen || day == m_stored.at(i)) continue;
+        // A stored time of another form cannot be compared; it is kept as it is.
+        const std::optional<int> open = OpeningHours::minutesOf(day.open);
+        const std::optional<int> close = OpeningHours::minutesOf(day.close);
+        if (open && close && *close <= *open) return i;
+    }
+    return std::nullopt;
+}
+
 firestore::Map HoursForm::changes() const {
     firestore::Map out;
     for (int i = 0; i < m_days.size(); ++i) {

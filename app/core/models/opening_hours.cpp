@@ -2,6 +2,8 @@
 
 #include "app/core/services/translate.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 
 namespace OpeningHours {
@@ -32,6 +34,16 @@ DayHours dayHours(const firestore::Map& workingHours, const QString& dayKey) {
     if (const firestore::Value* v = read("open"); v && v->isString()) hours.open = v->toString();
     if (const firestore::Value* v = read("close"); v && v->isString()) hours.close = v->toString();
     return hours;
+}
+
+std::optional<int> minutesOf(const QString& time) {
+    static const QRegularExpression form(QStringLiteral("^(\\d{1,2}):(\\d{2})$"));
+    const QRegularExpressionMatch m = form.match(time.trimmed());
+    if (!m.hasMatch()) return std::nullopt;
+    const int h = m.captured(1).toInt();
+    const int min = m.captured(2).toInt();
+    if (h > 23 || min > 59) return std::nullopt;
+    return h * 60 + min;
 }
 
 const QStringList& offeredTimes() {

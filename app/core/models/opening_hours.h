@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <optional>
 
 // The salon's weekly opening hours, the map `workingHours` of its document: one entry per day,
 // keyed by the French lower-case weekday name whatever the interface language, each holding
@@ -30,6 +31,9 @@ struct DayHours {
 // The day's hours as stored, with the defaults for what is absent or not of its type: a day
 // without an entry is closed.
 DayHours dayHours(const firestore::Map& workingHours, const QString& dayKey);
+
+// "09:30" or "9:30" as minutes since midnight (hours 0 to 23, minutes 0 to 59); none otherwise.
+std::optional<int> minutesOf(const QString& time);
 
 // The times offered for opening and closing: every half hour from 06:00 to 23:30.
 const QStringList& offeredTimes();

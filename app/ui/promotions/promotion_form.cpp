@@ -1,11 +1,10 @@
 #include "app/ui/promotions/promotion_form.h"
 
+#include "app/core/models/opening_hours.h"
 #include "app/core/models/service_entry.h"
 #include "app/core/services/translate.h"
 #include "app/core/utils/amount_text.h"
 #include "app/ui/promotions/promotion_expiry.h"
-
-#include <QRegularExpression>
 
 namespace {
 
@@ -36,16 +35,6 @@ void PromotionForm::toggleService(const QString& name) {
 
 void PromotionForm::toggleDay(const QString& storedKey) {
     if (!selectedDays.removeOne(storedKey)) selectedDays << storedKey;
-}
-
-std::optional<int> PromotionForm::minutesOf(const QString& hour) {
-    static const QRegularExpression form(QStringLiteral("^(\\d{1,2}):(\\d{2})$"));
-    const QRegularExpressionMatch m = form.match(hour.trimmed());
-    if (!m.hasMatch()) return std::nullopt;
-    const int h = m.captured(1).toInt();
-    const int min = m.captured(2).toInt();
-    if (h > 23 || min > 59) return std::nullopt;
-    return h * 60 + min;
 }
 
 PromotionForm::Outcome PromotionForm::publish(const QDateTime& now) const {
@@ -95,7 +84,7 @@ PromotionForm::Outcome PromotionForm::publish(const QDateTime& now) const {
         std::optional<int> start, end;
         for (const auto& [text, minutes] : {std::pair{&startHour, &start}, std::pair{&endHour, &end}}) {
             if (text->trimmed().isEmpty()) continue;
-            *minutes = minutesOf(*text);
+            *minutes = OpeningHours::minutesOf(*text);
             if (!*minutes) {
                 out.message = i18n::tr("promo_hours_format_invalid");
                 return out;

@@ -46,9 +46,6 @@ public:
     // now: the device's clock, the promotion's creation time.
     Outcome publish(const QDateTime& now) const;
 
-    // "09:30" or "9:30" as minutes since midnight (hours 0 to 23, minutes 0 to 59); none otherwise.
-    static std::optional<int> minutesOf(const QString& hour);
-
 private:
     QString m_salonId;
     QList<firestore::Map> m_services;

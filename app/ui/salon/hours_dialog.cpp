@@ -93,5 +93,9 @@ void HoursDialog::showDay(int index) {
 }
 
 void HoursDialog::submit() {
+    if (const std::optional<int> day = m_form.dayClosingBeforeOpening()) {
+        DialogParts::showError(m_error, i18n::tr("salon_hours_close_before_open", {{"day", SalonTexts::dayName(*day)}}));
+        return;
+    }
     DialogParts::writeChanges(this, m_button, m_error, m_handle, m_save, m_form.changes(), "Saving the opening hours");
 }

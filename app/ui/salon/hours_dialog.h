@@ -15,8 +15,9 @@ class QStackedWidget;
 class ToggleSwitch;
 
 // The body of the opening-hours dialog: one row per day with its switch and, for an open day, the
-// opening and closing times. A stored time outside the half hours is offered as it is. The save
-// button is disabled while the save runs; a failed save keeps the edits and says why.
+// opening and closing times. A stored time outside the half hours is offered as it is. A day
+// opened or changed to close at or before it opens is refused, naming the day. The save button is
+// disabled while the save runs; a failed save keeps the edits and says why.
 class HoursDialog : public QWidget {
     Q_OBJECT
 public:

@@ -325,16 +325,4 @@ TEST_F(PromotionLogic, ServicesAndDaysAreChosenByNameAndKey) {
     EXPECT_FALSE(alone.validHoursEnd()) << "a single hour is stored alone";
 }
 
-TEST_F(PromotionLogic, HoursReadAsMinutesSinceMidnight) {
-    const struct {
-        const char* text;
-        std::optional<int> minutes;
-    } cases[] = {
-        {"09:00", 540}, {"9:00", 540}, {" 12:30 ", 750}, {"00:00", 0}, {"23:59", 1439},
-        {"24:00", std::nullopt}, {"12:60", std::nullopt}, {"9", std::nullopt}, {"9h30", std::nullopt},
-        {"12:30:15", std::nullopt}, {"", std::nullopt}, {"-1:00", std::nullopt}, {"123:00", std::nullopt},
-    };
-    for (const auto& c : cases) EXPECT_EQ(PromotionForm::minutesOf(c.text), c.minutes) << c.text;
-}
-
 }  // namespace

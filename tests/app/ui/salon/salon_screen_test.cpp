@@ -136,27 +136,37 @@ TEST_F(SalonScreenTest, TheOwnerEditsTheHoursKeepingAnUnlistedTime) {
     EXPECT_EQ(monday->findChild<QComboBox*>("openTime")->currentText(), "09:15") << "shown as stored";
     EXPECT_EQ(monday->findChild<QComboBox*>("openTime")->count(), 37);
 
-    // Sunday opens from 18:00 to 09:00, as chosen.
+    // Sunday opens, first closing before it opens: refused, naming the day.
     QWidget* sunday = hours->findChild<QWidget*>("hoursRow-dimanche");
     click(sunday->findChild<ToggleSwitch*>("daySwitch"));
-    QComboBox* from = sunday->findChild<QComboBox*>("openTime");
-    ASSERT_TRUE(from->isVisible());
-    from->setCurrentText("18:00");
-    emit from->textActivated("18:00");
-    QComboBox* to = sunday->findChild<QComboBox*>("closeTime");
-    to->setCurrentText("09:00");
-    emit to->textActivated("09:00");
+    const auto choose = [&](const char* box, const QString& time) {
+        QComboBox* combo = sunday->findChild<QComboBox*>(box);
+        ASSERT_TRUE(combo->isVisible());
+        combo->setCurrentText(time);
+        emit combo->textActivated(time);
+    };
+    choose("openTime", "18:00");
+    choose("closeTime", "09:00");
     // Tuesday closes.
     click(hours->findChild<QWidget*>("hoursRow-mardi")->findChild<ToggleSwitch*>("daySwitch"));
     EXPECT_TRUE(hours->findChild<QWidget*>("hoursRow-mardi")->findChild<QLabel*>("dayClosed")->isVisible());
+    const Map before = storedSalon();
     click(inDialog("saveHoursButton"));
+    ASSERT_NE(dialog(), nullptr) << "the dialog stays with what was chosen";
+    EXPECT_TRUE(inDialog<QLabel>("formError")->isVisible());
+    EXPECT_EQ(inDialog<QLabel>("formError")->text(),
+              "Dimanche : l'heure de fermeture doit être après l'heure d'ouverture.");
+    EXPECT_EQ(storedSalon(), before) << "nothing is written";
+    EXPECT_EQ(sunday->findChild<QComboBox*>("closeTime")->currentText(), "09:00");
 
+    choose("closeTime", "23:00");
+    click(inDialog("saveHoursButton"));
     EXPECT_EQ(dialog(), nullptr);
     Map week = kHours;
     week["mardi"] = Map{{"isOpen", false}, {"open", "10:00"}, {"close", "19:00"}};
-    week["dimanche"] = Map{{"isOpen", true}, {"open", "18:00"}, {"close", "09:00"}};
+    week["dimanche"] = Map{{"isOpen", true}, {"open", "18:00"}, {"close", "23:00"}};
     EXPECT_EQ(storedSalon().at("workingHours"), Value(week));
-    EXPECT_TRUE(waitUntil([&] { return texts("hourValue").last() == range("18:00 - 09:00"); }));
+    EXPECT_TRUE(waitUntil([&] { return texts("hourValue").last() == range("18:00 - 23:00"); }));
 }
 
 TEST_F(SalonScreenTest, TheOwnerAddsAndRemovesAnImage) {
