@@ -49,7 +49,9 @@ void InventoryCardDelegate::setCurrency(const QString& currency) { m_currency = 
 QSize InventoryCardDelegate::cellSize(int gridWidth) {
     const double card = (gridWidth - (kColumns - 1) * kGap) / double(kColumns);
     const int height = std::max(kMinCardHeight, int(std::lround(card / kAspect)));
-    return {gridWidth / kColumns, height + kGap};
+    // The view starts a new row where a cell would reach the grid's right edge: three cells must
+    // end short of it, or a width that divides by three wraps the rows after two cells.
+    return {std::max(1, (gridWidth - 1) / kColumns), height + kGap};
 }
 
 InventoryCardDelegate::Layout InventoryCardDelegate::layout(const QStyleOptionViewItem& option,
@@ -60,8 +62,9 @@ InventoryCardDelegate::Layout InventoryCardDelegate::layout(const QStyleOptionVi
     // either direction, so the column follows from where the cell starts.
     const int width = m_gridWidth > 0 ? m_gridWidth : option.rect.width() * kColumns;
     const double card = (width - (kColumns - 1) * kGap) / double(kColumns);
-    // Cells are a whole third of the width, so they start a little before each third: round.
-    const int cell = std::max(1, width / kColumns);
+    // Cells are a little narrower than a third of the width, so they start a little before each
+    // third: round.
+    const int cell = cellSize(width).width();
     const int column = std::clamp(int(std::lround(double(option.rect.x()) / cell)), 0, kColumns - 1);
     const int left = int(std::lround(column * (card + kGap)));
     const int right = int(std::lround(column * (card + kGap) + card));

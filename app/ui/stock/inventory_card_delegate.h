@@ -28,7 +28,8 @@ public:
     void setCurrency(const QString& currency);
     // The width of the grid the cards fill, three to a row with kGap between them.
     void setGridWidth(int width) { m_gridWidth = width; }
-    // A cell of the grid of that width: a third of it, as high as a card and the gap under it.
+    // A cell of the grid of that width: just under a third of it, as high as a card and the gap
+    // under it.
     static QSize cellSize(int gridWidth);
 
     Layout layout(const QStyleOptionViewItem& option, const InventoryModel& item) const;

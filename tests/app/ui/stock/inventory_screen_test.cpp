@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 using namespace dashboard_testing;
 using firestore::Map;
@@ -194,6 +195,47 @@ TEST_F(InventoryScreenTest, AFailedReadBeforeAnyValueShowsTheErrorView) {
         return error && error->isVisible();
     }));
     EXPECT_FALSE(grid()->isVisible());
+}
+
+// The grid alone, at the widths a page gives it: a width that divides by three included.
+TEST(InventoryGridTest, ThreeCardsARowAndEveryRowInsideTheGridAtAnyWidth) {
+    RecordListModel<InventoryModel> items;
+    QList<InventoryModel> list;
+    for (int i = 0; i < 7; ++i) {
+        InventoryModel::Fields f;
+        f.id = QString::number(i);
+        f.name = QStringLiteral("Article %1").arg(i);
+        f.quantity = 3;
+        list << InventoryModel(f);
+    }
+    items.setRecords(list);
+    for (int width : {600, 601, 602, 603, 774, 775, 776, 900, 1002, 1003}) {
+        QWidget page;
+        auto* column = new QVBoxLayout(&page);
+        column->setContentsMargins(0, 0, 0, 0);
+        InventoryCardDelegate cards;
+        auto* grid = new InventoryGridView(&cards);
+        grid->setModel(&items);
+        column->addWidget(grid);
+        column->addStretch(1);
+        page.resize(width, 1200);
+        page.show();
+        testing_support::drainEvents();
+
+        ASSERT_EQ(grid->viewport()->width(), width);
+        EXPECT_EQ(grid->height(), grid->heightForWidth(width)) << width;
+        const QRect shown = grid->viewport()->rect();
+        for (int row = 0; row < items.rowCount(); ++row) {
+            const QRect cell = grid->visualRect(items.index(row));
+            EXPECT_TRUE(shown.contains(cell)) << width << ": item " << row << " at " << cell.x() << "," << cell.y();
+            QStyleOptionViewItem option;
+            option.rect = cell;
+            option.direction = grid->layoutDirection();
+            EXPECT_TRUE(shown.contains(cards.layout(option, items.records().at(row)).card)) << width << ": card " << row;
+            const QRect first = grid->visualRect(items.index(row - row % InventoryCardDelegate::kColumns));
+            EXPECT_EQ(cell.top(), first.top()) << width << ": item " << row << " in its row of three";
+        }
+    }
 }
 
 }  // namespace
