@@ -17,11 +17,13 @@
 #include "platform/async/clock.h"
 #include "platform/async/detach.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -282,6 +284,16 @@ void PromotionDialog::showExpiry() {
 void PromotionDialog::showError(const QString& message) {
     m_errorText->setText(message);
     m_errorBox->setVisible(!message.isEmpty());
+    if (message.isEmpty()) return;
+    // The box sits near the top of the scrolling body while "Publier" is at its bottom: bring it
+    // into view once the body is laid out with it, or the press would seem to do nothing.
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
+        if (auto* scroll = qobject_cast<QScrollArea*>(w)) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            scroll->ensureWidgetVisible(m_errorBox);
+            return;
+        }
+    }
 }
 
 QCoro::Task<> PromotionDialog::pickExpiry() {

@@ -24,6 +24,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QToolButton>
 
@@ -245,6 +247,28 @@ TEST_F(PromotionsScreenTest, CreatesAPromotionThroughTheDialog) {
     // Chosen to end today, it is live all day.
     EXPECT_EQ(doc.at("expiresAt"), Value(firestore::Timestamp::fromDateTime(QDateTime(QDate(2026, 3, 11), QTime(0, 0)))));
     EXPECT_EQ(inCard<QLabel>(QString::fromUtf8("Matinées"), "promotionStatus")->text(), "Active");
+}
+
+TEST_F(PromotionsScreenTest, ARefusedPublishBringsItsReasonIntoView) {
+    window.resize(1024, 700);
+    openSalon({{"services", Array{Map{{"name", "Coupe"}}, Map{{"name", "Brushing"}}}}});
+    openPromotions();
+    click(find("createPromotionButton"));
+    click(inDialog("typeChip_conditional"));
+    click(inDialog("specificServicesChip"));
+    auto* scroll = inDialog<QScrollArea>("dialogScroll");
+    ASSERT_NE(scroll, nullptr);
+    QScrollBar* bar = scroll->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 200) << "the body scrolls at this size";
+    bar->setValue(bar->maximum());
+    drainEvents();
+
+    click(inDialog("publishPromotionButton"));  // no title
+    QWidget* box = inDialog("promotionErrorBox");
+    ASSERT_TRUE(box->isVisible());
+    const QRect seen(box->mapTo(scroll->viewport(), QPoint(0, 0)), box->size());
+    EXPECT_TRUE(scroll->viewport()->rect().contains(seen)) << "the box at " << seen.top() << " in a viewport of "
+                                                          << scroll->viewport()->height();
 }
 
 TEST_F(PromotionsScreenTest, SwitchesOffAndDeletesAPromotion) {
