@@ -2,6 +2,7 @@
 
 #include "app/core/services/app_localizations.h"
 #include "app/core/services/locale_service.h"
+#include "app/ui/kit/wheel_guard.h"
 #include "app/ui/startup/corvane_desktop_app.h"
 #include "app/ui/startup/startup_failure.h"
 #include "app/core/services/backend_services.h"
@@ -105,7 +106,10 @@ QCoro::Task<StartupOutcome> startApplication(QMainWindow* window) {
     QCoro::Task<> activation = activateAppCheck();
     co_await std::move(activation);
     if (!self) co_return StartupOutcome::stopped;
-    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) applyTheme(*app);
+    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        applyTheme(*app);
+        installWheelGuard(*app);
+    }
     prepareWindow(window);
     window->setCentralWidget(new CorvaneDesktopApp(applicationContainer()));
     co_return StartupOutcome::started;
