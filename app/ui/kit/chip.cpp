@@ -4,10 +4,17 @@
 #include "app/ui/kit/line_icons.h"
 #include "app/ui/theme/app_fonts.h"
 
+#include <QFontMetricsF>
+#include <QHelpEvent>
 #include <QPainter>
+#include <QToolTip>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 constexpr int kHeight = 34;
+constexpr int kMaxWidth = 280;  // a long name is cut, so that a row of chips fits a dialog
 constexpr int kSidePadding = 16;
 constexpr int kIconSize = 16;
 constexpr int kIconGap = 6;
@@ -39,7 +46,28 @@ void Chip::setLook(Look look) {
 
 QSize Chip::sizeHint() const {
     const int iconWidth = icon().isNull() ? 0 : kIconSize + kIconGap;
-    return {iconWidth + fontMetrics().horizontalAdvance(text()) + 2 * kSidePadding, kHeight};
+    // Rounded up: a width rounded down cuts the last letter of a text that had room.
+    const int textWidth = int(std::ceil(QFontMetricsF(font()).horizontalAdvance(text())));
+    return {std::min(kMaxWidth, iconWidth + textWidth + 2 * kSidePadding), kHeight};
+}
+
+QString Chip::shownText() const {
+    const int iconWidth = icon().isNull() ? 0 : kIconSize + kIconGap;
+    return fontMetrics().elidedText(text(), Qt::ElideRight, std::max(0, width() - iconWidth - 2 * kSidePadding));
+}
+
+bool Chip::event(QEvent* event) {
+    // A cut text reads whole in the tooltip; a whole one needs none.
+    if (event->type() == QEvent::ToolTip && toolTip().isEmpty()) {
+        const QString shown = shownText();
+        if (shown == text()) {
+            event->ignore();
+            return true;
+        }
+        QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), text(), this);
+        return true;
+    }
+    return QAbstractButton::event(event);
 }
 
 void Chip::enterEvent(QEnterEvent* event) {
@@ -79,12 +107,15 @@ void Chip::paintEvent(QPaintEvent*) {
     p.drawRoundedRect(pill, radius, radius);
     p.setPen(ink);
     p.setFont(font());
+    const QString shown = shownText();
+    // In its own reading direction: a cut Latin name in an Arabic window keeps its ellipsis at its end.
+    p.setLayoutDirection(Qt::LayoutDirectionAuto);
     if (icon().isNull()) {
-        p.drawText(rect(), Qt::AlignCenter, text());
+        p.drawText(rect(), Qt::AlignCenter, shown);
         return;
     }
     // Icon and text centred together, the icon on the leading side.
-    const int textWidth = fontMetrics().horizontalAdvance(text());
+    const int textWidth = fontMetrics().horizontalAdvance(shown);
     QRect content(0, 0, kIconSize + kIconGap + textWidth, height());
     content.moveCenter(rect().center());
     QRect iconRect(content.left(), (height() - kIconSize) / 2, kIconSize, kIconSize);
@@ -94,5 +125,5 @@ void Chip::paintEvent(QPaintEvent*) {
         textRect.moveLeft(content.left());
     }
     p.drawPixmap(iconRect, tintedPixmap(icon(), kIconSize, ink, devicePixelRatioF()));
-    p.drawText(textRect, Qt::AlignCenter, text());
+    p.drawText(textRect, Qt::AlignCenter, shown);
 }

@@ -7,6 +7,8 @@
 // light grey border and dark text otherwise. An icon (setIcon) goes before the text, in the
 // text's colour. A click only emits clicked(); the owner decides what
 // is selected (a filter, a period, a set of services) and sets it, so a chip never selects itself.
+// A long text (a service or member name) is cut with an ellipsis, at a chip's widest or at the
+// width the chip is given, and reads whole in the tooltip.
 class Chip : public QAbstractButton {
     Q_OBJECT
     Q_PROPERTY(bool selected READ isSelected WRITE setSelected)
@@ -26,11 +28,15 @@ public:
     QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
 private:
+    // The text as it fits the chip's width.
+    QString shownText() const;
+
     bool m_selected = false;
     bool m_hovered = false;
     QColor m_accent;

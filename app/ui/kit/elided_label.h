@@ -10,6 +10,8 @@ public:
 
     void setFullText(const QString& text);
     const QString& fullText() const { return m_full; }
+    // As wide as the whole text, so a layout with room shows it all, whatever was cut before.
+    QSize sizeHint() const override;
     // As narrow as an ellipsis: the text shown must not hold the label at the width it once had.
     QSize minimumSizeHint() const override;
 
@@ -21,3 +23,8 @@ private:
     void elide();
     QString m_full;
 };
+
+// An elided label of the kit: the whole text in the given font and colour, named for finding it
+// (tests, screens), as makeLabel makes a plain one.
+ElidedLabel* makeElidedLabel(const QString& text, const QFont& font, const QColor& colour,
+                             const QString& objectName = QString());

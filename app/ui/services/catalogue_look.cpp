@@ -3,6 +3,7 @@
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QScrollArea>
 #include <QToolButton>
@@ -17,9 +18,13 @@ CardFrame* card(const QString& objectName) {
 }
 
 QLabel* badge(const QString& text, const QColor& fg, const QColor& bg, const QString& objectName) {
-    auto* label = new QLabel(text);
+    constexpr int kMaxTextWidth = 220;
+    const QFont font = AppFonts::text(11, QFont::DemiBold);
+    const QString shown = QFontMetrics(font).elidedText(text, Qt::ElideRight, kMaxTextWidth);
+    auto* label = new QLabel(shown);
+    if (shown != text) label->setToolTip(text);
     label->setObjectName(objectName);
-    label->setFont(AppFonts::text(11, QFont::DemiBold));
+    label->setFont(font);
     label->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: 8px; padding: 2px 8px; }")
                              .arg(fg.name(), bg.name(QColor::HexArgb)));
     label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);

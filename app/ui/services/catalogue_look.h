@@ -18,7 +18,8 @@ namespace CatalogueLook {
 
 // The white card of one service, pack or ranking.
 CardFrame* card(const QString& objectName);
-// A small rounded label: text in fg on bg.
+// A small rounded label: text in fg on bg. A long text (a category, a member's name) is cut with
+// an ellipsis and reads whole in the tooltip.
 QLabel* badge(const QString& text, const QColor& fg, const QColor& bg, const QString& objectName = QString());
 // A round flat button showing one glyph, with its tooltip.
 QToolButton* iconButton(MaterialIcon icon, const QColor& colour, const QString& tooltip, const QString& objectName,

@@ -4,10 +4,12 @@
 #include "app/core/services/translate.h"
 #include "app/core/utils/currency_helper.h"
 #include "app/ui/kit/directional_label.h"
+#include "app/ui/kit/elided_label.h"
 #include "app/ui/services/catalogue_look.h"
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
@@ -15,6 +17,8 @@
 #include <QVBoxLayout>
 
 namespace {
+
+constexpr int kLongestServiceName = 280;
 
 QWidget* packCard(const ServicePack& pack, const QString& currency, const std::function<void()>& onEdit,
                   const std::function<void()>& onDelete) {
@@ -29,7 +33,8 @@ QWidget* packCard(const ServicePack& pack, const QString& currency, const std::f
                                              QStringLiteral("packBadge")));
     const QString name = pack.name().isEmpty() ? i18n::tr("pack_badge") : pack.name();
     titleRow->addWidget(
-        makeLabel(name, AppFonts::text(15, QFont::DemiBold), AppColors::textStrong, QStringLiteral("packName")), 1);
+        makeElidedLabel(name, AppFonts::text(15, QFont::DemiBold), AppColors::textStrong, QStringLiteral("packName")),
+        1);
     QToolButton* edit = CatalogueLook::iconButton(MaterialIcon::edit, AppColors::textSecondary, i18n::tr("pack_edit"),
                                                   QStringLiteral("editPack"));
     QToolButton* remove = CatalogueLook::iconButton(MaterialIcon::deleteOutline, AppColors::danger,
@@ -40,8 +45,13 @@ QWidget* packCard(const ServicePack& pack, const QString& currency, const std::f
     titleRow->addWidget(remove);
     column->addLayout(titleRow);
 
-    auto* services = makeLabel(pack.services().join(QStringLiteral(" · ")), AppFonts::text(13),
-                               AppColors::textSecondary, QStringLiteral("packServices"));
+    // The names wrap over lines; one too long for any line is cut.
+    const QFont servicesFont = AppFonts::text(13);
+    QStringList names;
+    for (const QString& service : pack.services())
+        names << QFontMetrics(servicesFont).elidedText(service, Qt::ElideRight, kLongestServiceName);
+    auto* services = makeLabel(names.join(QStringLiteral(" · ")), servicesFont, AppColors::textSecondary,
+                               QStringLiteral("packServices"));
     services->setWordWrap(true);
     column->addWidget(services);
 

@@ -3,6 +3,7 @@
 #include "app/core/models/member_priority.h"
 #include "app/core/services/translate.h"
 #include "app/ui/kit/directional_label.h"
+#include "app/ui/kit/elided_label.h"
 #include "app/ui/services/catalogue_look.h"
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
@@ -99,11 +100,12 @@ void PriorityTab::rebuild() {
         auto* header = new QHBoxLayout;
         auto* titles = new QVBoxLayout;
         titles->setSpacing(2);
-        titles->addWidget(makeLabel(service.name(), AppFonts::text(15, QFont::DemiBold), AppColors::textStrong,
-                                    QStringLiteral("priorityService")));
-        titles->addWidget(makeLabel(service.category() + QStringLiteral(" · ") +
-                                        i18n::tr("common_n_min", {{"n", QString::number(service.duration())}}),
-                                    AppFonts::text(12), AppColors::textSecondary, QStringLiteral("priorityDetails")));
+        titles->addWidget(makeElidedLabel(service.name(), AppFonts::text(15, QFont::DemiBold), AppColors::textStrong,
+                                          QStringLiteral("priorityService")));
+        titles->addWidget(makeElidedLabel(service.category() + QStringLiteral(" · ") +
+                                              i18n::tr("common_n_min", {{"n", QString::number(service.duration())}}),
+                                          AppFonts::text(12), AppColors::textSecondary,
+                                          QStringLiteral("priorityDetails")));
         header->addLayout(titles, 1);
         header->addWidget(CatalogueLook::badge(QString::number(members.size()), AppColors::brand, AppColors::brandPale,
                                                QStringLiteral("memberCount")),
@@ -118,9 +120,9 @@ void PriorityTab::rebuild() {
             auto* row = new QHBoxLayout;
             row->setSpacing(10);
             row->addWidget(placeBadge(place + 1));
-            row->addWidget(makeLabel(members.at(place).name(),
-                                     AppFonts::text(14, place == 0 ? QFont::DemiBold : QFont::Normal), AppColors::text,
-                                     QStringLiteral("priorityMember")),
+            row->addWidget(makeElidedLabel(members.at(place).name(),
+                                           AppFonts::text(14, place == 0 ? QFont::DemiBold : QFont::Normal),
+                                           AppColors::text, QStringLiteral("priorityMember")),
                            1);
             const QString serviceName = service.name();
             const QString memberName = members.at(place).name();

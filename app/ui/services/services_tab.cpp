@@ -5,6 +5,7 @@
 #include "app/core/utils/currency_helper.h"
 #include "app/ui/kit/chip.h"
 #include "app/ui/kit/directional_label.h"
+#include "app/ui/kit/elided_label.h"
 #include "app/ui/kit/flow_layout.h"
 #include "app/ui/services/catalogue_look.h"
 #include "app/ui/theme/app_colors.h"
@@ -31,8 +32,8 @@ QWidget* serviceCard(const ServiceEntry& service, const QString& currency, const
     auto* titleRow = new QHBoxLayout;
     titleRow->setSpacing(8);
     const QString name = service.name().isEmpty() ? i18n::tr("common_service") : service.name();
-    titleRow->addWidget(makeLabel(name, AppFonts::text(15, QFont::DemiBold), AppColors::textStrong,
-                                  QStringLiteral("serviceName")));
+    titleRow->addWidget(makeElidedLabel(name, AppFonts::text(15, QFont::DemiBold), AppColors::textStrong,
+                                        QStringLiteral("serviceName")));
     if (service.isComplex())
         titleRow->addWidget(CatalogueLook::badge(i18n::tr("salon_options"), AppColors::brand, AppColors::brandPale,
                                                  QStringLiteral("optionsBadge")));

@@ -2,6 +2,7 @@
 
 #include "app/core/services/translate.h"
 #include "app/ui/kit/directional_label.h"
+#include "app/ui/kit/elided_label.h"
 #include "app/ui/kit/material_icon.h"
 #include "app/ui/kit/member_avatar.h"
 #include "app/ui/team/team_texts.h"
@@ -34,8 +35,8 @@ MemberCard::MemberCard(const TeamMemberModel& member, QWidget* parent)
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     texts->addStretch(1);
-    QLabel* name = makeLabel(member.name(), AppFonts::text(15, QFont::DemiBold), AppColors::textStrong,
-                             QStringLiteral("memberName"));
+    QLabel* name = makeElidedLabel(member.name(), AppFonts::text(15, QFont::DemiBold), AppColors::textStrong,
+                                   QStringLiteral("memberName"));
     texts->addWidget(name);
     texts->addWidget(makeLabel(TeamTexts::roleLabel(member.role()), AppFonts::text(13), AppColors::textSecondary,
                                QStringLiteral("memberRole")));

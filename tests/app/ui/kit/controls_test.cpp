@@ -75,6 +75,28 @@ TEST(ElidedLabelTest, ShrinksBackAfterShowingItsWholeText) {
     EXPECT_TRUE(label->text().endsWith(QStringLiteral("…")));
 }
 
+TEST(ElidedLabelTest, ALabelGivenRoomAgainShowsItsWholeText) {
+    // As in a card's title row: the name, then a stretch that takes the rest of the row.
+    for (const char* name : {"Brushing", "Coloration racines", "Soin du visage hydratant", "Épilation jambes complètes"}) {
+        QWidget row;
+        auto* layout = new QHBoxLayout(&row);
+        ElidedLabel* label = makeElidedLabel(QString::fromUtf8(name), QFont(QStringLiteral("Sans"), 15, QFont::DemiBold),
+                                             Qt::black);
+        layout->addWidget(label);
+        layout->addStretch(1);
+        row.resize(700, 40);
+        row.show();
+        QApplication::processEvents();
+        EXPECT_EQ(label->text(), label->fullText()) << name;
+        row.resize(90, 40);
+        QApplication::processEvents();
+        EXPECT_NE(label->text(), label->fullText()) << name << ": cut in a narrow row";
+        row.resize(700, 40);
+        QApplication::processEvents();
+        EXPECT_EQ(label->text(), label->fullText()) << name << ": whole again";
+    }
+}
+
 TEST(ChipTest, ClickIsReportedButTheOwnerDecidesTheSelection) {
     Chip chip(QStringLiteral("Tous"));
     chip.resize(chip.sizeHint());

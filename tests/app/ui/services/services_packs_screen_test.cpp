@@ -4,6 +4,7 @@
 #include "app/core/providers/salon_providers.h"
 #include "app/ui/dashboard/dashboard_world.h"
 #include "app/ui/kit/dialog_overlay.h"
+#include "app/ui/kit/elided_label.h"
 #include "app/ui/kit/error_view.h"
 #include "app/ui/kit/toggle_switch.h"
 #include "app/ui/services/pack_dialog.h"
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QToolButton>
@@ -268,6 +270,67 @@ TEST_F(ServicesPacksScreenTest, ThePriorityTabMovesMembersAndStoresTheirNames) {
         QWidget* card0 = card("priorityCard", "priorityService", "Coupe");
         return card0 && card0->findChildren<QLabel*>("priorityMember").at(0)->text() == "Sara";
     }));
+}
+
+// Whether w lies across the width of the scrolling area around it (a list never scrolls sideways).
+bool acrossItsArea(QWidget* w) {
+    QWidget* area = w->parentWidget();
+    while (area && !qobject_cast<QScrollArea*>(area)) area = area->parentWidget();
+    if (!area) return false;
+    QWidget* viewport = static_cast<QScrollArea*>(area)->viewport();
+    const int left = w->mapTo(viewport, QPoint(0, 0)).x();
+    return w->isVisible() && left >= 0 && left + w->width() <= viewport->width();
+}
+
+TEST_F(ServicesPacksScreenTest, LongNamesAreCutSoThatEveryButtonStaysInView) {
+    // 200 characters, as words and as one unbroken word.
+    const QString words = QString("Soin complet du visage à l'huile d'argan ").repeated(5).left(200);
+    const QString unbroken(200, QLatin1Char('W'));
+    Array services{kCoupe};
+    for (const QString& name : {words, unbroken})
+        services.push_back(Map{{"name", name}, {"category", name}, {"duration", 90}, {"price", 300},
+                               {"assignedMembers", Array{name}}, {"isComplex", true}});
+    window.resize(1024, 700);
+    open(services, {Map{{"name", words}, {"services", Array{"Coupe", words, unbroken}}, {"price", 300.0},
+                        {"originalPrice", 450.0}}});
+
+    const QList<QWidget*> serviceCards = cards("serviceCard");
+    ASSERT_EQ(serviceCards.size(), 3);
+    for (QWidget* c : serviceCards) {
+        auto* name = c->findChild<ElidedLabel*>("serviceName");
+        for (const char* button : {"editService", "deleteService"})
+            EXPECT_TRUE(acrossItsArea(c->findChild<QToolButton*>(button))) << name->fullText().left(20).toStdString();
+    }
+    auto* cut = serviceCards.at(1)->findChild<ElidedLabel*>("serviceName");
+    EXPECT_EQ(cut->fullText(), words);
+    EXPECT_TRUE(cut->text().endsWith(QChar(0x2026))) << "cut with an ellipsis";
+    EXPECT_EQ(cut->toolTip(), words) << "and whole in the tooltip";
+
+    selectTab(ServicesPacksScreen::packsTab);
+    for (QWidget* c : cards("packCard"))
+        for (const char* button : {"editPack", "deletePack"})
+            EXPECT_TRUE(acrossItsArea(c->findChild<QToolButton*>(button))) << button;
+
+    click(screen->findChild<QPushButton*>("addButton"));
+    auto* add = dialog<PackDialog>();
+    ASSERT_NE(add, nullptr);
+    EXPECT_TRUE(acrossItsArea(add->findChild<QPushButton*>("savePackButton")));
+    for (QAbstractButton* chip : add->findChildren<QAbstractButton*>("packServiceChoice"))
+        EXPECT_TRUE(acrossItsArea(chip)) << chip->text().left(20).toStdString();
+    DialogOverlay::closeTopmost(&window);
+    drainEvents();
+
+    selectTab(ServicesPacksScreen::priorityTab);
+    const QList<QWidget*> rankings = cards("priorityCard");
+    ASSERT_EQ(rankings.size(), 3);
+    for (QWidget* c : rankings) {
+        EXPECT_TRUE(acrossItsArea(c->findChild<QLabel*>("memberCount")));
+        for (QToolButton* move : c->findChildren<QToolButton*>("moveDown")) {
+            if (move->isVisibleTo(c)) {
+                EXPECT_TRUE(acrossItsArea(move));
+            }
+        }
+    }
 }
 
 TEST_F(ServicesPacksScreenTest, OptionStepsAreEditedInTheServiceDialog) {

@@ -5,6 +5,7 @@
 #include "app/ui/section_world.h"
 #include "app/ui/kit/chip.h"
 #include "app/ui/kit/dialog_overlay.h"
+#include "app/ui/kit/elided_label.h"
 #include "app/ui/shell/desktop_shell.h"
 #include "app/ui/shell/sidebar.h"
 #include "app/ui/team/member_card.h"
@@ -75,6 +76,26 @@ TEST_F(TeamScreenTest, ShowsTheMembersByNameWithTheirRoleAndServices) {
     EXPECT_EQ(cardTexts("memberRole"), (QStringList{QString::fromUtf8("Employé"), QString::fromUtf8("Gérant")}));
     EXPECT_EQ(cardTexts("memberServices"), (QStringList{"Tous les services", "2 service(s)"}))
         << "a member without services of their own performs every service";
+}
+
+TEST_F(TeamScreenTest, ALongNameIsCutInsideItsCard) {
+    window.resize(1024, 700);
+    const QString name = QString("Khadija Bennani El Idrissi ").repeated(8).left(200);
+    putMember("m3", name, {"Coupe"});
+    openTeam();
+    ASSERT_TRUE(waitUntil([&] { return screen->findChildren<MemberCard*>().size() == 3; }));
+    drainEvents();
+    for (MemberCard* c : screen->findChildren<MemberCard*>()) {
+        const QRect onScreen(c->mapTo(screen, QPoint(0, 0)), c->size());
+        EXPECT_TRUE(screen->rect().contains(onScreen)) << "a card of " << c->width() << " at " << onScreen.x();
+        EXPECT_LE(c->width(), screen->width() / 3) << "three cards a row";
+        for (QLabel* part : c->findChildren<QLabel*>())
+            EXPECT_TRUE(c->rect().contains(QRect(part->mapTo(c, QPoint(0, 0)), part->size())))
+                << part->objectName().toStdString() << " inside its card";
+    }
+    QStringList names;
+    for (MemberCard* c : screen->findChildren<MemberCard*>()) names << c->findChild<ElidedLabel*>("memberName")->fullText();
+    EXPECT_TRUE(names.contains(name)) << "the whole name stays in the label's tooltip";
 }
 
 TEST_F(TeamScreenTest, TheOwnerAddsAManagerWithASixDigitPin) {
