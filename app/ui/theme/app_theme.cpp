@@ -49,6 +49,12 @@ QLineEdit:disabled, QTextEdit:disabled, QPlainTextEdit:disabled, QSpinBox:disabl
 QDoubleSpinBox:disabled, QDateEdit:disabled, QTimeEdit:disabled, QComboBox:disabled {
     background: @hover@; color: @textMuted@; border-color: @border@;
 }
+/* A drop-down's list takes its top and bottom margins from the drop-down's top padding: once when
+   the list is built, again, in the focus state, when it opens. A padding that changed with the
+   focus left the list short of its last choice; the height is set by min-height instead, the
+   same in both states (one more pixel of border on focus, one less of content). */
+QComboBox { padding: 0 10px; min-height: 34px; }
+QComboBox:focus { padding: 0 9px; min-height: 32px; }
 QComboBox::drop-down, QDateEdit::drop-down { border: none; width: 28px; }
 QComboBox::down-arrow, QDateEdit::down-arrow { image: url(:/theme/chevron_down.svg); width: 12px; height: 12px; }
 QAbstractSpinBox::up-button, QAbstractSpinBox::down-button {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,6 +15,9 @@
 #include <QFontDatabase>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTest>
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -91,6 +95,40 @@ TEST_F(AppThemeTest, StyledControlsStillDrawTheirArrowsAndTicks) {
         for (int y = 0; y < image.height(); ++y)
             if (image.pixelColor(x, y) == AppColors::brand) ++brand;
     EXPECT_GT(brand, 20);
+}
+
+// The drop-downs of the forms: the role, the delivery mode, the orders' period, a product's category.
+TEST_F(AppThemeTest, ADropDownOpenedByAClickShowsEveryChoiceWhole) {
+    const QStringList lists[] = {
+        {QStringLiteral("Employé"), QStringLiteral("Gérant")},
+        {QStringLiteral("Retrait en magasin uniquement"), QStringLiteral("Livraison dans tout le pays"),
+         QStringLiteral("Livraison par ville")},
+        {QStringLiteral("2 dernières semaines"), QStringLiteral("Ce mois"), QStringLiteral("3 derniers mois"),
+         QStringLiteral("Toutes les commandes")},
+        {QStringLiteral("Cheveux"), QStringLiteral("Visage"), QStringLiteral("Corps"), QStringLiteral("Ongles"),
+         QStringLiteral("Accessoires"), QStringLiteral("Autre")},
+    };
+    for (const QStringList& choices : lists) {
+        QWidget form;
+        auto* column = new QVBoxLayout(&form);
+        column->addWidget(new QLineEdit);
+        auto* box = new QComboBox;
+        box->addItems(choices);
+        column->addWidget(box);
+        form.resize(420, 200);
+        form.show();
+        QApplication::setActiveWindow(&form);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        QTest::mouseClick(box, Qt::LeftButton);  // focuses it, then opens it
+        QApplication::processEvents();
+        QAbstractItemView* view = box->view();
+        ASSERT_TRUE(view->isVisible()) << choices.last().toStdString();
+        const QRect last = view->visualRect(box->model()->index(box->count() - 1, 0));
+        EXPECT_TRUE(last.top() >= 0 && last.bottom() < view->viewport()->height())
+            << choices.last().toStdString() << ": " << view->viewport()->height() << " high for " << box->count();
+        EXPECT_EQ(view->verticalScrollBar()->maximum(), 0) << choices.last().toStdString();
+        box->hidePopup();
+    }
 }
 
 TEST_F(AppThemeTest, ButtonVariantsAreFilledWithTheirColour) {
