@@ -286,11 +286,12 @@ void PromotionDialog::showError(const QString& message) {
     m_errorBox->setVisible(!message.isEmpty());
     if (message.isEmpty()) return;
     // The box sits near the top of the scrolling body while "Publier" is at its bottom: bring it
-    // into view once the body is laid out with it, or the press would seem to do nothing.
+    // into view, with the type above it, once the body is laid out with it, or the press would
+    // seem to do nothing.
     for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
         if (auto* scroll = qobject_cast<QScrollArea*>(w)) {
             QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-            scroll->ensureWidgetVisible(m_errorBox);
+            scroll->ensureWidgetVisible(m_errorBox, 0, m_errorBox->mapTo(scroll->widget(), QPoint(0, 0)).y());
             return;
         }
     }
