@@ -94,13 +94,14 @@ std::shared_ptr<EmbeddedBackend> EmbeddedBackend::inMemory() {
     return std::shared_ptr<EmbeddedBackend>(new EmbeddedBackend(nullptr));
 }
 
-std::shared_ptr<EmbeddedBackend> EmbeddedBackend::open(const QString& folder) {
-    std::shared_ptr<EmbeddedBackend> backend(new EmbeddedBackend(LevelStore::open(folder)));
+std::shared_ptr<EmbeddedBackend> EmbeddedBackend::open(const QString& folder, leveldb::Env* files) {
+    std::shared_ptr<EmbeddedBackend> backend(new EmbeddedBackend(nullptr));
     EmbeddedBackend& b = *backend;
     // Documents arrive in path order: those of one collection together, by id.
     std::string lastCollection;
     Collection* coll = nullptr;
-    b.m_store->load(
+    b.m_store = LevelStore::open(
+        folder,
         [&](std::string_view path, std::string stored) {
             const size_t slash = path.rfind('/');
             const std::string_view collectionPath = path.substr(0, slash == std::string_view::npos ? 0 : slash);
@@ -118,7 +119,8 @@ std::shared_ptr<EmbeddedBackend> EmbeddedBackend::open(const QString& folder) {
                                                    "`corvane-admin check` lists such documents")
                                         .arg(d.path, folder, d.problem);
             b.m_damaged.push_back(d);
-        });
+        },
+        files);
     for (const IndexDefinition& def : b.m_store->indexDefinitions()) {
         Collection& c = b.m_collections[def.collectionPath];
         const auto [it, created] = c.indexes.try_emplace(indexKey(def.groupField, def.orderField), def.groupField, def.orderField);
@@ -184,7 +186,15 @@ FieldIndex& EmbeddedBackend::indexOf(Collection& coll, const QString& collection
     if (created) {
         // Once in the life of a store: later openings build it while they read the documents.
         it->second.addAll(coll.docs);
-        if (m_store) m_store->addIndexDefinition({collectionPath, groupField, orderField});
+        if (m_store) {
+            try {
+                m_store->addIndexDefinition({collectionPath, groupField, orderField});
+            } catch (const CloudError& e) {
+                // Only a later opening misses it, and builds it again when a query needs it.
+                qWarning().noquote() << QStringLiteral("⚠️ Firestore: the index of %1 a query needed could not be noted (%2)")
+                                            .arg(collectionPath, e.message());
+            }
+        }
     }
     return it->second;
 }
@@ -324,20 +334,23 @@ void EmbeddedBackend::commit(const std::vector<Write>& writes, const std::vector
         }
     }
 
-    // Every write is applied to a staged copy first, so that a failing one leaves nothing behind.
+    // Every write is applied to a staged copy first, so that a failing one leaves nothing behind;
+    // the copy is applied in memory only once the store on disk holds it.
     const Timestamp now = Timestamp::fromDateTime(async::Clock::instance().now());
-    std::map<QString, DocumentPtr> staged;
+    std::map<QString, LevelStore::Change> staged;
     for (const Write& w : writes) {
         const auto s = staged.find(w.path);
-        const DocumentPtr current = s != staged.end() ? s->second : find(w.path);
+        const DocumentPtr current = s != staged.end() ? s->second.document : find(w.path);
         std::optional<Map> data = applyWrite(w, current ? &current->data() : nullptr, now);
         if (data) checkDocumentLimits(w.path, *data);
         // In the stored form, as an opened store holds its documents: compact, and the same bytes
         // are written to the store on disk.
-        staged[w.path] = data ? std::make_shared<const Document>(w.path, paths::lastSegment(w.path), encodeDocument(*data)) : nullptr;
+        LevelStore::Change& change = staged[w.path];
+        if (s == staged.end()) change.existed = current != nullptr;
+        change.document = data ? std::make_shared<const Document>(w.path, paths::lastSegment(w.path), encodeDocument(*data)) : nullptr;
     }
     if (m_store) m_store->write(staged);
-    for (const auto& [path, doc] : staged) replace(path, doc);
+    for (const auto& [path, change] : staged) replace(path, change.document);
 }
 
 void EmbeddedBackend::replace(const QString& path, const DocumentPtr& doc) {

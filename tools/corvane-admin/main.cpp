@@ -6,6 +6,7 @@
 #include "platform/async/cloud_error.h"
 #include "platform/async/detach.h"
 #include "platform/cloudapp/cloud_app.h"
+#include "platform/firestore/level_store.h"
 #include "tools/corvane-admin/create_owner.h"
 #include "tools/corvane-admin/outbox_command.h"
 #include "tools/corvane-admin/password_input.h"
@@ -104,8 +105,10 @@ QCoro::Task<int> run(const QString& command, const QCommandLineParser& args, adm
 // coroutine lambda's captures die with the timer that called it.
 QCoro::Task<> runAndExit(const QCommandLineParser& args, QTextStream& out, QTextStream& err) {
     int status = 1;
+    QString storeFolder;
     try {
         const cloudapp::CloudOptions options = cloudapp::CloudOptions::load();
+        storeFolder = options.embeddedStoreFolder();
         const QString command = args.positionalArguments().first();
         if (command == "check" || command == "repair") {
             // On the store's files: a store that the program refuses must still be reachable.
@@ -123,7 +126,8 @@ QCoro::Task<> runAndExit(const QCommandLineParser& args, QTextStream& out, QText
         }
     } catch (const async::CloudError& e) {
         err << "corvane-admin: " << e.code() << ": " << e.message() << "\n";
-        if (e.code() == "unavailable")
+        // Only the store's lock says so: a full disk or a refused folder has its own reason.
+        if (!storeFolder.isEmpty() && firestore::LevelStore::inUse(storeFolder))
             err << "(is Corvane Desktop running on this data folder? close it first)\n";
     }
     err.flush();

@@ -6,19 +6,18 @@ namespace admin {
 
 namespace {
 
-// Prints the damaged documents of a check; whether there were none.
-bool printDamaged(const firestore::StoreCheck& check, QTextStream& out) {
+void printDamaged(const firestore::StoreCheck& check, QTextStream& out) {
     for (const auto& d : check.damaged) out << "damaged: " << d.path << " (" << d.problem << ")\n";
-    out << check.documents << " documents read, " << check.damaged.size() << " damaged\n";
-    return check.damaged.empty();
 }
 
 int check(const QString& folder, QTextStream& out) {
     const firestore::StoreCheck check = firestore::checkStore(folder);
     out << "The document store in " << folder << " opens.\n";
-    const bool clean = printDamaged(check, out);
-    if (!clean) out << "The program opens without the damaged documents; writing one again replaces it.\n";
-    return clean ? 0 : 1;
+    printDamaged(check, out);
+    out << check.documents << " documents read, " << check.damaged.size() << " damaged\n";
+    if (check.damaged.empty()) return 0;
+    out << "The program opens without the damaged documents; writing one again replaces it.\n";
+    return 1;
 }
 
 int repair(const QString& folder, QTextStream& out) {
@@ -26,7 +25,13 @@ int repair(const QString& folder, QTextStream& out) {
     out << "The document store in " << folder << " was rebuilt.\n"
         << "The folder as it was is kept in " << repair.keptAside
         << "; delete it yourself once the program shows your data.\n";
+    for (const auto& lost : repair.lost) out << "lost: " << lost.path << " (" << lost.why << ")\n";
+    for (const QString& part : repair.unreadable) out << "unreadable: " << part << "\n";
     printDamaged(repair.check, out);
+    out << repair.check.documents << " documents read, " << repair.check.damaged.size() << " damaged, " << repair.lost.size()
+        << " lost\n";
+    if (!repair.unreadable.isEmpty())
+        out << "Parts of the damaged store could not be read at all: the documents they held cannot be named.\n";
     return 0;
 }
 

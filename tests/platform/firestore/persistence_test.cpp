@@ -216,12 +216,6 @@ std::string legacyNested(int levels) {
 }
 
 TEST_F(PersistenceTest, DamagedDocumentsAreLeftOutAndNamedWhileTheRestOpens) {
-    {
-        auto db = Firestore::openEmbedded(folder());
-        WriteBatch batch = db->batch();
-        for (int i = 0; i < 100; ++i) batch.set(db->doc(QStringLiteral("docs/d%1").arg(i, 3, 10, QChar('0'))), {{"i", i}});
-        runTask(batch.commit());
-    }
     std::string tooLarge(kMaxDocumentBytes, 'x');
     std::string truncated = encodeDocument({{"name", "Ana"}, {"n", 5}});
     truncated.resize(truncated.size() - 3);
@@ -242,6 +236,14 @@ TEST_F(PersistenceTest, DamagedDocumentsAreLeftOutAndNamedWhileTheRestOpens) {
     };
     std::vector<std::pair<std::string, std::string>> all(damaged.begin(), damaged.end());
     all.insert(all.end(), fine.begin(), fine.end());
+    // Stored by the program first: the damage changes what they hold, not how many there are.
+    {
+        auto db = Firestore::openEmbedded(folder());
+        WriteBatch batch = db->batch();
+        for (int i = 0; i < 100; ++i) batch.set(db->doc(QStringLiteral("docs/d%1").arg(i, 3, 10, QChar('0'))), {{"i", i}});
+        for (const auto& [key, value] : all) batch.set(db->doc(QString::fromStdString(key.substr(2))), {{"x", 0}});
+        runTask(batch.commit());
+    }
     putRaw(folder(), all);
 
     auto db = Firestore::openEmbedded(folder());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -20,6 +21,19 @@ inline std::map<QString, QByteArray> filesOf(const QString& folder) {
     for (const QFileInfo& info : QDir(folder).entryInfoList(QDir::Files)) {
         QFile f(info.filePath());
         if (f.open(QIODevice::ReadOnly)) out[info.fileName()] = f.readAll();
+    }
+    return out;
+}
+
+// The files of a store folder that hold its data, each with a digest of its contents, to tell
+// that a refused store was left as it was: leveldb's lock and its own diagnostics (LOG, LOG.old)
+// aside.
+inline std::map<std::string, std::string> storeFilesOf(const QString& folder) {
+    std::map<std::string, std::string> out;
+    for (const auto& [name, bytes] : filesOf(folder)) {
+        if (name != "LOCK" && !name.startsWith("LOG")) {
+            out[name.toStdString()] = QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex().toStdString();
+        }
     }
     return out;
 }

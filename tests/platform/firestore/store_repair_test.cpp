@@ -46,6 +46,11 @@ protected:
 
 TEST_F(StoreRepairTest, ACheckCountsTheDocumentsAndNamesTheDamagedOnes) {
     writeStore();
+    {
+        auto db = Firestore::openEmbedded(folder());
+        runTask(db->doc("docs/truncated").set({{"name", "Ana"}}));
+        runTask(db->doc("clients/notJson").set({{"x", 1}}));
+    }
     std::string truncated = encodeDocument({{"name", "Ana"}});
     truncated.resize(truncated.size() - 2);
     putRaw(folder(), {{"d/docs/truncated", truncated}, {"d/clients/notJson", "{\"x\": "}});
@@ -72,6 +77,8 @@ TEST_F(StoreRepairTest, AStoreWithoutItsCurrentFileIsRebuiltAndTheFolderAsItWasI
     const StoreRepair repair = repairStore(folder());
     EXPECT_EQ(repair.check.documents, 301u);
     EXPECT_TRUE(repair.check.damaged.empty());
+    EXPECT_TRUE(repair.lost.empty());
+    EXPECT_TRUE(repair.unreadable.isEmpty()) << repair.unreadable.join(", ").toStdString();
     auto kept = filesOf(repair.keptAside);
     kept.erase("LOCK");
     EXPECT_EQ(kept, before) << "the folder as it was is kept, unchanged";

@@ -6,6 +6,8 @@
 #include "support/run_task.h"
 
 #include <QDir>
+#include <cerrno>
+#include <cstring>
 #include <leveldb/db.h>
 
 using namespace admin_testing;
@@ -35,6 +37,7 @@ TEST(CorvaneAdmin, CheckNamesDamagedDocumentsAndRepairRebuildsARefusedStore) {
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains(" 0 damaged")) << r.out.toStdString();
 
+    runTask(tool.openStore()->doc("clients/broken").set({{"name", "Ana"}}));
     putTruncatedDocument(store, "clients/broken");
     r = tool.run({"check"});
     EXPECT_EQ(r.exitCode, 1);
@@ -53,9 +56,34 @@ TEST(CorvaneAdmin, CheckNamesDamagedDocumentsAndRepairRebuildsARefusedStore) {
     EXPECT_TRUE(r.out.contains(aside.first())) << r.out.toStdString();
     EXPECT_FALSE(QFileInfo::exists(tool.dataDir() + "/" + aside.first() + "/CURRENT")) << "kept as it was";
 
+    EXPECT_TRUE(r.out.contains(", 0 lost")) << r.out.toStdString();
+
     auto db = tool.openStore();
     EXPECT_EQ(runTask(db->collection("clients").count()), 3);
     EXPECT_EQ(runTask(db->collection("salons").count()), 1);
+}
+
+// "Is Corvane Desktop running?" is asked only when another program holds the store: any other
+// failure names its own cause.
+TEST(CorvaneAdmin, OnlyAStoreHeldByAnotherProgramAsksWhetherTheProgramRuns) {
+    AdminTool tool;
+    ASSERT_EQ(tool.run({"create-owner", "--email", "owner@salon.ma"}).exitCode, 0);
+    const QString store = tool.dataDir() + "/store";
+    const QString hint = "is Corvane Desktop running";
+    {
+        auto held = tool.openStore();
+        const ToolRun r = tool.run({"check"});
+        EXPECT_NE(r.exitCode, 0);
+        EXPECT_TRUE(r.err.contains("store already in use") && r.err.contains(hint)) << r.err.toStdString();
+    }
+    ASSERT_TRUE(QFile::remove(store + "/LOCK"));
+    ASSERT_TRUE(QDir().mkdir(store + "/LOCK"));
+    for (const char* command : {"check", "repair", "seed-demo"}) {
+        const ToolRun r = command == QLatin1String("seed-demo") ? tool.run({command, "--email", "owner@salon.ma"}) : tool.run({command});
+        EXPECT_NE(r.exitCode, 0) << command;
+        EXPECT_TRUE(r.err.contains(QString::fromLocal8Bit(std::strerror(EISDIR)))) << command << ": " << r.err.toStdString();
+        EXPECT_FALSE(r.err.contains("in use") || r.err.contains(hint)) << command << ": " << r.err.toStdString();
+    }
 }
 
 TEST(CorvaneAdmin, CheckAndRepairWorkOnlyOnAStoreThatExists) {
