@@ -42,10 +42,7 @@ CloudApp& CloudApp::initializeApp(const CloudOptions& options) {
         g_app = new CloudApp(options);
         return *g_app;
     }
-    // Made the owner's alone even when an earlier version left it open to other users.
-    if (!makePrivateFolder(options.dataDir))
-        throw async::CloudError(u"unavailable"_s,
-                                u"cannot create the data folder "_s + options.dataDir);
+    usePrivateFolder(options.dataDir);
     g_store = firestore::Firestore::openEmbedded(options.embeddedStoreFolder())
                   .release();
     firestore::Firestore::setInstance(g_store);

@@ -42,8 +42,9 @@ QCoro::Task<> Outbox::deliver(QString to, QString kind, QString text) const {
     message[u"kind"_s] = kind;
     message[u"text"_s] = text;
     message[u"createdAt"_s] = now.toString(Qt::ISODateWithMs);
+    usePrivateFolder(m_folder);
     QSaveFile file(QDir(m_folder).filePath(fileNameFor(now)));
-    if (!makePrivateFolder(m_folder) || !file.open(QIODevice::WriteOnly) || !file.setPermissions(kOwnerOnlyFile) ||
+    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(kOwnerOnlyFile) ||
         file.write(QJsonDocument(message).toJson(QJsonDocument::Compact)) < 0 || !file.commit())
         throw async::CloudError(u"unavailable"_s, u"cannot write to the outbox in %1: %2"_s.arg(m_folder, file.errorString()));
     co_return;

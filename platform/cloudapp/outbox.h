@@ -31,7 +31,8 @@ public:
     // The outbox of a data folder.
     static Outbox inDataFolder(const QString& dataDir);
 
-    // Files the message, stamped with the Clock's "now"; "unavailable" when it cannot be written.
+    // Files the message, stamped with the Clock's "now"; "unavailable" when it cannot be written,
+    // and usePrivateFolder's errors when its folder is not safe to use.
     QCoro::Task<> deliver(QString to, QString kind, QString text) const;
     Deliver deliverer() const;
     // Every message, oldest first. A file that cannot be read is left out.

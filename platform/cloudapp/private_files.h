@@ -10,8 +10,12 @@ namespace cloudapp {
 inline constexpr QFileDevice::Permissions kOwnerOnlyFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 inline constexpr QFileDevice::Permissions kOwnerOnlyFolder = kOwnerOnlyFile | QFileDevice::ExeOwner;
 
-// Creates folder and every missing folder above it, each for the owner alone, and makes folder
-// itself the owner's alone when it already existed. False when one of them could not be made.
-bool makePrivateFolder(const QString& folder);
+// Makes folder ready to hold private files. A folder that does not exist is created, with every
+// missing folder above it, for the owner alone. A folder that exists is the user's choice and
+// is used as it is, its permissions untouched, when it is safe: a folder of the user's own that
+// no other user can write to. Throws CloudError with the reason otherwise: "permission-denied"
+// for a folder of another user or one others can write to, or one that cannot be created for
+// want of rights; "resource-exhausted" when the disk is full; "unavailable" for anything else.
+void usePrivateFolder(const QString& folder);
 
 }  // namespace cloudapp

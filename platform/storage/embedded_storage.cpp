@@ -69,8 +69,7 @@ QCoro::Task<QString> EmbeddedStorage::putFile(QString localPath, QString objectP
     QFile source(localPath);
     if (!source.open(QIODevice::ReadOnly))
         throw async::CloudError(kInvalid, QStringLiteral("cannot read %1: %2").arg(localPath, source.errorString()));
-    if (!cloudapp::makePrivateFolder(QFileInfo(target).path()))
-        throw async::CloudError(QStringLiteral("unavailable"), QStringLiteral("cannot create the folder of ") + objectPath);
+    cloudapp::usePrivateFolder(QFileInfo(target).path());
     // Written beside the target and renamed into place, so that a reader never sees half an
     // image and a failed upload leaves the previous object intact. For the owner alone.
     QSaveFile out(target);
