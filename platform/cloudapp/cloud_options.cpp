@@ -1,8 +1,13 @@
 #include "platform/cloudapp/cloud_options.h"
 
 #include "platform/async/cloud_error.h"
+#include "platform/cloudapp/settings_keys.h"
 
+#include <QDebug>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -35,8 +40,32 @@ const Default kDefaults[] = {
     {"firestoreEndpoint", &CloudOptions::firestoreEndpoint, "firestore.googleapis.com:443"},
     {"firestoreEmulatorHost", &CloudOptions::firestoreEmulatorHost, ""},
 };
+const char* const kCloudGroup = "cloud";
 const char* const kBackendKey = "backend";
 const char* const kBackendDefault = "embedded";
+
+// Every key of the settings file, as "group/key".
+QSet<QString> knownKeys() {
+    QSet<QString> keys;
+    const QString cloud = QLatin1String(kCloudGroup) + u'/';
+    for (const Default& d : kDefaults) keys.insert(cloud + QLatin1String(d.key));
+    keys.insert(cloud + QLatin1String(kBackendKey));
+    for (const char* key : settings::kAppKeys) keys.insert(QLatin1String(key));
+    return keys;
+}
+
+// The settings file must be readable when it exists: the defaults would run another store.
+void requireReadable(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists()) return;
+    if (info.isDir())
+        throw async::CloudError(QStringLiteral("invalid-argument"),
+                                QStringLiteral("the settings file %1 is a folder, not a settings file").arg(path));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw async::CloudError(info.isReadable() ? QStringLiteral("unavailable") : QStringLiteral("permission-denied"),
+                                QStringLiteral("the settings file %1 cannot be read (%2)").arg(path, file.errorString()));
+}
 
 // An unknown name is refused rather than replaced by the embedded backend: a fresh embedded
 // store would look to the owner as if the data were gone.
@@ -58,7 +87,7 @@ QString backendName(Backend b) {
 
 CloudOptions CloudOptions::fromSettings(QSettings& settings, const QString& dataDir) {
     CloudOptions o;
-    settings.beginGroup(QStringLiteral("cloud"));
+    settings.beginGroup(QLatin1String(kCloudGroup));
     for (const Default& d : kDefaults)
         o.*d.field = settings.value(QLatin1String(d.key), QString::fromUtf8(d.value)).toString();
     const QString backend =
@@ -70,8 +99,33 @@ CloudOptions CloudOptions::fromSettings(QSettings& settings, const QString& data
 }
 
 CloudOptions CloudOptions::load() {
-    QSettings settings(settingsFilePath(), QSettings::IniFormat);
+    const QString path = settingsFilePath();
+    requireReadable(path);
+    QSettings settings(path, QSettings::IniFormat);
+    if (settings.status() != QSettings::NoError)
+        throw async::CloudError(QStringLiteral("invalid-argument"),
+                                QStringLiteral("the settings file %1 cannot be read as a settings file").arg(path));
+    for (const QString& unknown : unknownSettings(settings))
+        qWarning().noquote() << QStringLiteral("⚠️ Settings: %1 in the settings file %2 is not a setting of Corvane Desktop "
+                                               "and is ignored; is it misspelt?")
+                                    .arg(unknown, path);
     return fromSettings(settings, defaultDataDir());
+}
+
+QStringList CloudOptions::unknownSettings(const QSettings& settings) {
+    static const QSet<QString> known = knownKeys();
+    QSet<QString> knownGroups;
+    for (const QString& key : known) knownGroups.insert(key.section(u'/', 0, 0));
+    QStringList out;
+    QSet<QString> named;
+    for (const QString& key : settings.allKeys()) {
+        if (known.contains(key)) continue;
+        const QString group = key.contains(u'/') ? key.section(u'/', 0, 0) : QString();
+        const QString name = group.isEmpty() || knownGroups.contains(group) ? key : u'[' + group + u']';
+        if (!named.contains(name)) out << name;
+        named.insert(name);
+    }
+    return out;
 }
 
 QString CloudOptions::settingsFilePath() {

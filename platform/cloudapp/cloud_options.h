@@ -43,8 +43,15 @@ struct CloudOptions {
     // Reads group "cloud" of the settings; every missing key takes its default. A backend that
     // is neither "embedded" nor "cloud" (in any letter case) fails with "invalid-argument".
     static CloudOptions fromSettings(QSettings& settings, const QString& dataDir);
-    // The options of this machine: the settings file and the data folder below.
+    // The options of this machine: the settings file and the data folder below. A settings file
+    // that exists but cannot be read fails ("permission-denied" when its rights forbid it,
+    // "invalid-argument" when it is no settings file), since running on the defaults would
+    // silently open another store; each group or key the program does not know is named in a
+    // warning (unknownSettings).
     static CloudOptions load();
+    // The groups ("[group]") and keys ("group/key", or "key" outside any group) of the settings
+    // that the program does not know: a misspelling, which is otherwise silently ignored.
+    static QStringList unknownSettings(const QSettings& settings);
 
     // The settings file: $CORVANE_SETTINGS, or corvane-desktop.ini in the user's config folder.
     static QString settingsFilePath();

@@ -3,6 +3,7 @@
 #include "app/core/utils/amount_text.h"
 #include "platform/async/cloud_error.h"
 #include "platform/cloudapp/cloud_options.h"
+#include "platform/cloudapp/settings_keys.h"
 #include "platform/http/client.h"
 
 #include <QSettings>
@@ -13,8 +14,6 @@ using json = nlohmann::json;
 
 namespace {
 
-const QString kAddressKey = QStringLiteral("app/geocodingUrl");
-const QString kTimeoutKey = QStringLiteral("app/geocodingTimeoutSeconds");
 const QString kDefaultAddress = QStringLiteral("https://nominatim.openstreetmap.org");
 
 std::optional<double> within(double value, double bound) {
@@ -39,9 +38,9 @@ std::optional<double> coordinateOf(const json& place, const char* key, double bo
 
 GeocodingService::GeocodingService(http::Client* client) : m_client(client ? client : &http::Client::instance()) {
     QSettings settings(cloudapp::CloudOptions::settingsFilePath(), QSettings::IniFormat);
-    m_address = QUrl(settings.value(kAddressKey, kDefaultAddress).toString().trimmed());
+    m_address = QUrl(settings.value(QLatin1String(cloudapp::settings::kGeocodingUrl), kDefaultAddress).toString().trimmed());
     bool ok = false;
-    const int seconds = settings.value(kTimeoutKey, kDefaultTimeoutSeconds).toInt(&ok);
+    const int seconds = settings.value(QLatin1String(cloudapp::settings::kGeocodingTimeoutSeconds), kDefaultTimeoutSeconds).toInt(&ok);
     m_timeout = std::chrono::seconds(ok && seconds > 0 ? seconds : kDefaultTimeoutSeconds);
 }
 

@@ -1,18 +1,17 @@
 #include "app/core/utils/whatsapp_link.h"
 
 #include "platform/cloudapp/cloud_options.h"
+#include "platform/cloudapp/settings_keys.h"
 
 #include <QSettings>
 
 namespace {
-const QString kAddressKey = QStringLiteral("app/whatsappChatUrl");
 const QString kDefaultAddress = QStringLiteral("https://wa.me/");
-const QString kSupportNumberKey = QStringLiteral("app/supportWhatsappNumber");
 }  // namespace
 
 QUrl whatsappChatAddress() {
     QSettings settings(cloudapp::CloudOptions::settingsFilePath(), QSettings::IniFormat);
-    return QUrl(settings.value(kAddressKey, kDefaultAddress).toString().trimmed());
+    return QUrl(settings.value(QLatin1String(cloudapp::settings::kWhatsappChatUrl), kDefaultAddress).toString().trimmed());
 }
 
 QUrl whatsappChatUrl(const QString& phone, const QUrl& address) {
@@ -28,7 +27,7 @@ QUrl whatsappChatUrl(const QString& phone, const QUrl& address) {
 
 QString supportWhatsappNumber() {
     QSettings settings(cloudapp::CloudOptions::settingsFilePath(), QSettings::IniFormat);
-    return settings.value(kSupportNumberKey).toString().trimmed();
+    return settings.value(QLatin1String(cloudapp::settings::kSupportWhatsappNumber)).toString().trimmed();
 }
 
 std::optional<QUrl> supportChatUrl(const QString& message, const QString& number, const QUrl& address) {

@@ -7,6 +7,7 @@
 #include "app/ui/theme/style_roles.h"
 #include "app/ui/kit/url_opener.h"
 #include "platform/cloudapp/cloud_options.h"
+#include "platform/cloudapp/settings_keys.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -67,7 +68,7 @@ ForceUpdateScreen::ForceUpdateScreen(QWidget* parent) : QWidget(parent) {
 
 QUrl ForceUpdateScreen::downloadUrl() {
     QSettings settings(cloudapp::CloudOptions::settingsFilePath(), QSettings::IniFormat);
-    const QString site = settings.value(QStringLiteral("app/webSite"), QString::fromLatin1(kDefaultWebSite)).toString();
+    const QString site = settings.value(QLatin1String(cloudapp::settings::kWebSite), QString::fromLatin1(kDefaultWebSite)).toString();
     QUrl url(site.trimmed());
     url.setPath(QStringLiteral("/download.html"));
     return url;

@@ -2,9 +2,14 @@
 
 #include "platform/async/cloud_error.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <functional>
+#include <unistd.h>
 
 using cloudapp::Backend;
 using cloudapp::CloudOptions;
@@ -27,6 +32,21 @@ private:
     const char* m_name;
     QByteArray m_old;
     bool m_had;
+};
+
+QStringList g_lines;  // the console lines of CaptureLines
+
+// Collects the program's console lines while it lives.
+class CaptureLines {
+public:
+    CaptureLines() {
+        g_lines.clear();
+        m_previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& line) { g_lines << line; });
+    }
+    ~CaptureLines() { qInstallMessageHandler(m_previous); }
+
+private:
+    QtMessageHandler m_previous;
 };
 
 }  // namespace
@@ -122,4 +142,72 @@ TEST(CloudOptions, WithoutEnvironmentUsesTheUserFolders) {
     ScopedEnv data("CORVANE_DATA_DIR", "");
     EXPECT_TRUE(CloudOptions::settingsFilePath().endsWith("/Corvane/corvane-desktop.ini"));
     EXPECT_TRUE(CloudOptions::defaultDataDir().endsWith("/Corvane"));
+}
+
+// Running on the defaults would open another store, which looks to the owner as if the data were
+// gone: a settings file that is there but cannot be read stops start-up with the reason.
+TEST(CloudOptions, ASettingsFileThatCannotBeReadIsAFailureWithItsReason) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("corvane-desktop.ini");
+    ScopedEnv settings("CORVANE_SETTINGS", path.toUtf8());
+    ScopedEnv data("CORVANE_DATA_DIR", dir.filePath("data").toUtf8());
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        const char* code;
+        const char* reason;
+    };
+    std::vector<Case> cases{{"AFolder", [&] { ASSERT_TRUE(QDir().mkdir(path)); }, "invalid-argument", "is a folder"}};
+    if (::geteuid() != 0) {  // the superuser reads any file
+        cases.push_back({"NotReadable",
+                         [&] {
+                             QDir(path).removeRecursively();
+                             QFile file(path);
+                             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+                             file.write("[cloud]\nbackend=cloud\n");
+                             file.setPermissions(QFileDevice::WriteOwner);
+                         },
+                         "permission-denied", "cannot be read"});
+    }
+    for (const Case& c : cases) {
+        c.make();
+        try {
+            CloudOptions::load();
+            ADD_FAILURE() << c.name << ": the defaults were used";
+        } catch (const async::CloudError& e) {
+            EXPECT_EQ(e.code(), c.code) << c.name;
+            EXPECT_TRUE(e.message().contains(path) && e.message().contains(c.reason)) << c.name << ": " << e.message().toStdString();
+        }
+    }
+}
+
+// A misspelt group or key is otherwise silently ignored: "[clod]" would run the embedded store.
+TEST(CloudOptions, UnknownGroupsAndKeysAreNamedInAWarning) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("corvane-desktop.ini");
+    {
+        QSettings out(path, QSettings::IniFormat);
+        out.setValue("clod/backend", "cloud");
+        out.setValue("clod/projectId", "p");
+        out.setValue("cloud/backnd", "cloud");
+        out.setValue("cloud/apiKey", "key");
+        out.setValue("app/webSite", "https://salon.example");
+        out.setValue("app/geocodingTimeout", "3");
+        out.setValue("backend", "cloud");
+    }
+    QSettings in(path, QSettings::IniFormat);
+    QStringList unknown = CloudOptions::unknownSettings(in);
+    unknown.sort();
+    EXPECT_EQ(unknown, (QStringList{"[clod]", "app/geocodingTimeout", "backend", "cloud/backnd"}));
+
+    ScopedEnv settings("CORVANE_SETTINGS", path.toUtf8());
+    CaptureLines lines;
+    CloudOptions::load();
+    for (const QString& name : unknown) {
+        const bool named = std::any_of(g_lines.begin(), g_lines.end(), [&](const QString& l) {
+            return l.startsWith(QStringLiteral("⚠️ Settings: %1 ").arg(name)) && l.contains(path);
+        });
+        EXPECT_TRUE(named) << name.toStdString() << " in " << g_lines.join('\n').toStdString();
+    }
+    EXPECT_EQ(g_lines.size(), unknown.size());
 }
