@@ -122,6 +122,8 @@ TEST(StartupFailureTexts, TheAdviceFollowsTheKindOfFailure) {
         {"invalid-argument", "startup_failed_advice_settings"},
         {"unavailable", "startup_failed_advice_unavailable"},
         {"data-loss", "startup_failed_advice_damaged"},
+        {"permission-denied", "startup_failed_advice_permission"},
+        {"resource-exhausted", "startup_failed_advice_disk_full"},
         {"internal", "startup_failed_advice_other"},
     };
     QSet<QString> advice;
@@ -132,7 +134,7 @@ TEST(StartupFailureTexts, TheAdviceFollowsTheKindOfFailure) {
         EXPECT_EQ(texts.reason, "why");
         advice.insert(texts.advice);
     }
-    EXPECT_EQ(advice.size(), 4);
+    EXPECT_EQ(advice.size(), std::size(cases));
 }
 
 }  // namespace
