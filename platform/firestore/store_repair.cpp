@@ -7,8 +7,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <leveldb/db.h>
 #include <leveldb/env.h>
+#include <sys/stat.h>
 #include <unordered_map>
 
 namespace firestore {
@@ -126,8 +129,11 @@ private:
 // A log keeps only its records whose checksums hold: leveldb's repair reads logs without
 // checking them, and would take a damaged record's contents as they are.
 void copyStoreFiles(const QString& from, const QString& to) {
-    if (!QDir().mkdir(to, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner)) {
-        throw CloudError(QStringLiteral("unavailable"), QStringLiteral("cannot create the folder %1").arg(to));
+    if (::mkdir(QFile::encodeName(to).constData(), S_IRWXU) != 0) {
+        const int error = errno;
+        throw CloudError(error == EACCES || error == EPERM || error == EROFS ? QStringLiteral("permission-denied")
+                                                                              : QStringLiteral("unavailable"),
+                         QStringLiteral("cannot create the folder %1 (%2)").arg(to, QString::fromLocal8Bit(std::strerror(error))));
     }
     for (const QFileInfo& file : QDir(from).entryInfoList(QDir::Files | QDir::Hidden)) {
         if (file.fileName() == QLatin1String("LOCK")) continue;
