@@ -74,67 +74,77 @@ void rawWrite(const QString& folder, leveldb::Env* env, const std::function<void
     write(*db);
 }
 
+// The two stores the cases damage copies of, made once.
+enum class Layout {
+    // 300 documents in a table, with random payloads (leveldb keeps their blocks uncompressed, so
+    // a damaged block can still be read, unverified, for the documents it held), then 5
+    // documents committed one by one, in the current log.
+    Small,
+    // The same, then twice 450 large documents in a later session, each time more than leveldb
+    // keeps in memory: the commit after the first starts a new log, and once leveldb made a table
+    // of them, a further entry of the MANIFEST names it and the next log; the commit after the
+    // second waits for that.
+    WithATableMadeInTheSession,
+};
+
 class StoreDamageTest : public ::testing::Test {
 protected:
-    // The store each case damages a copy of, made once:
-    // - 300 documents in a table, with random payloads: leveldb keeps their blocks uncompressed,
-    //   so a damaged block can still be read, unverified, for the documents it held;
-    // - twice 450 large documents, each time more than leveldb keeps in memory: the commit after
-    //   the first starts a new log, and once leveldb made a table of them, a second entry of the
-    //   MANIFEST names it and the next log; the commit after the second waits for that;
-    // - documents committed one by one between and after them, the last ones in the current log.
     static void SetUpTestSuite() {
         s_dir = new QTemporaryDir;
-        s_written = new Documents;
+        s_written = new std::map<Layout, Documents>;
         QRandomGenerator random(36);
         const auto payload = [&random] {
             QByteArray bytes(200, Qt::Uninitialized);
             for (char& c : bytes) c = char(random.bounded(256));
             return bytes;
         };
-        const QString folder = templateFolder();
+        Documents& small = (*s_written)[Layout::Small];
+        const auto commitLate = [&](Firestore& db, Documents& written, int i) {
+            const QString path = QStringLiteral("late/l%1").arg(i);
+            written[path] = {{"n", i}, {"payload", payload()}};
+            runTask(db.doc(path).set(written[path]));
+        };
         {
-            auto db = Firestore::openEmbedded(folder);
+            auto db = Firestore::openEmbedded(templateOf(Layout::Small));
             WriteBatch batch = db->batch();
             for (int i = 0; i < 300; ++i) {
                 const QString path = QStringLiteral("docs/d%1").arg(i, 3, 10, QChar('0'));
-                (*s_written)[path] = {{"n", i}, {"payload", payload()}};
-                batch.set(db->doc(path), (*s_written)[path]);
+                small[path] = {{"n", i}, {"payload", payload()}};
+                batch.set(db->doc(path), small[path]);
             }
             runTask(batch.commit());
         }
-        auto db = Firestore::openEmbedded(folder);
-        const auto commitLate = [&](int i) {
-            const QString path = QStringLiteral("late/l%1").arg(i);
-            (*s_written)[path] = {{"n", i}, {"payload", payload()}};
-            runTask(db->doc(path).set((*s_written)[path]));
-        };
+        {
+            auto db = Firestore::openEmbedded(templateOf(Layout::Small));
+            for (int i = 0; i < 5; ++i) commitLate(*db, small, i);
+        }
+        Documents& flushed = (*s_written)[Layout::WithATableMadeInTheSession] = small;
+        copyFolder(templateOf(Layout::Small), templateOf(Layout::WithATableMadeInTheSession));
+        auto db = Firestore::openEmbedded(templateOf(Layout::WithATableMadeInTheSession));
         for (const QChar part : {u'a', u'b'}) {
             WriteBatch bulk = db->batch();
             for (int i = 0; i < 450; ++i) {
                 const QString path = QStringLiteral("bulk/%1%2").arg(part).arg(i, 3, 10, QChar('0'));
-                (*s_written)[path] = {{"text", QString(10'000, QChar(u'a' + i % 26))}};
-                bulk.set(db->doc(path), (*s_written)[path]);
+                flushed[path] = {{"text", QString(10'000, QChar(u'a' + i % 26))}};
+                bulk.set(db->doc(path), flushed[path]);
             }
             runTask(bulk.commit());
-            commitLate(part == u'a' ? 0 : 1);
+            commitLate(*db, flushed, part == u'a' ? 5 : 6);
         }
-        for (int i = 2; i < 5; ++i) commitLate(i);
     }
     static void TearDownTestSuite() {
         delete s_written;
         delete s_dir;
     }
-    static QString templateFolder() { return s_dir->filePath("template"); }
-
-    void copyTemplate() {
-        QDir().mkpath(folder);
-        for (const QFileInfo& file : QDir(templateFolder()).entryInfoList(QDir::Files)) {
-            ASSERT_TRUE(QFile::copy(file.filePath(), folder + "/" + file.fileName()));
+    static QString templateOf(Layout layout) { return s_dir->filePath(QString::number(int(layout))); }
+    static void copyFolder(const QString& from, const QString& to) {
+        QDir().mkpath(to);
+        for (const QFileInfo& file : QDir(from).entryInfoList(QDir::Files)) {
+            ASSERT_TRUE(QFile::copy(file.filePath(), to + "/" + file.fileName()));
         }
     }
 
-    static QByteArray payloadOf(const QString& path) { return s_written->at(path).at("payload").toBytes(); }
+    static QByteArray payloadOf(const QString& path) { return s_written->at(Layout::Small).at(path).at("payload").toBytes(); }
 
     QString openFailure(QString* message) const {
         try {
@@ -147,7 +157,7 @@ protected:
     }
 
     static inline QTemporaryDir* s_dir = nullptr;
-    static inline Documents* s_written = nullptr;
+    static inline std::map<Layout, Documents>* s_written = nullptr;
     QTemporaryDir dir;
     const QString folder = dir.filePath("store");
 };
@@ -156,41 +166,42 @@ TEST_F(StoreDamageTest, EachDamageEndsInAnOpenedStoreARefusalOrAnExactRepair) {
     enum class Outcome { Opens, Refused, Repaired };
     const struct {
         const char* name;
+        Layout layout;
         std::function<void(const QString& folder, Documents& held)> damage;
         Outcome outcome;
         const char* code;    // and the reason of a refusal
         const char* reason;
         bool losesDocuments;  // in the repair
     } cases[] = {
-        {"FlippedBitInATable", [](const QString& f, Documents&) { flipBitInside(f, ".ldb", payloadOf("docs/d150")); },
+        {"FlippedBitInATable", Layout::Small, [](const QString& f, Documents&) { flipBitInside(f, ".ldb", payloadOf("docs/d150")); },
          Outcome::Repaired, "data-loss", "corrupt", true},
-        {"FlippedBitInTheLog", [](const QString& f, Documents&) { flipBitInside(f, ".log", payloadOf("late/l2")); },
+        {"FlippedBitInTheLog", Layout::Small, [](const QString& f, Documents&) { flipBitInside(f, ".log", payloadOf("late/l2")); },
          Outcome::Repaired, "data-loss", "corrupt", true},
-        {"ManifestCutByThreeBytes",
+        {"ManifestCutByThreeBytes", Layout::WithATableMadeInTheSession,
          [](const QString& f, Documents&) {
              const QByteArray m = contents(manifestOf(f));
              overwrite(manifestOf(f), m.left(m.size() - 3));
          },
          Outcome::Repaired, "data-loss", "MANIFEST names the log", false},
-        {"ManifestCutByItsLastEntry",
+        {"ManifestCutByItsLastEntry", Layout::WithATableMadeInTheSession,
          [](const QString& f, Documents&) {
              const QByteArray m = contents(manifestOf(f));
              overwrite(manifestOf(f), m.left(lastRecordOf(m)));
          },
          Outcome::Repaired, "data-loss", "MANIFEST names the log", false},
-        {"CurrentLogDeleted",
+        {"CurrentLogDeleted", Layout::Small,
          [](const QString& f, Documents&) {
              for (const QString& log : QDir(f).entryList({"*.log"})) ASSERT_TRUE(QFile::remove(f + "/" + log));
          },
          Outcome::Refused, "data-loss", "is gone", false},
-        {"DocumentDeletedBehindItsBack",
+        {"DocumentDeletedBehindItsBack", Layout::Small,
          [](const QString& f, Documents& held) {
              rawWrite(f, leveldb::Env::Default(), [](leveldb::DB& db) { ASSERT_TRUE(db.Delete({}, "d/docs/d010").ok()); });
              held.erase("docs/d010");
          },
-         Outcome::Repaired, "data-loss", "holds 1204 documents where its last save recorded 1205", false},
+         Outcome::Repaired, "data-loss", "holds 304 documents where its last save recorded 305", false},
         // What a full disk left behind before: leveldb wrote on after a record it could not finish.
-        {"WrittenOnAfterATornRecord",
+        {"WrittenOnAfterATornRecord", Layout::Small,
          [](const QString& f, Documents& held) {
              FillingDisk disk;
              rawWrite(f, &disk, [&](leveldb::DB& db) {
@@ -205,20 +216,20 @@ TEST_F(StoreDamageTest, EachDamageEndsInAnOpenedStoreARefusalOrAnExactRepair) {
              });
          },
          Outcome::Repaired, "data-loss", "corrupt", false},
-        {"LeftoverTableOfAnInterruptedCompaction",
+        {"LeftoverTableOfAnInterruptedCompaction", Layout::Small,
          [](const QString& f, Documents&) {
              const QString table = QDir(f).entryList({"*.ldb"}).first();
              ASSERT_TRUE(QFile::copy(f + "/" + table, f + "/999999.ldb"));
          },
          Outcome::Opens, "", "", false},
-        {"UnfinishedRecordAtTheEndOfTheLog",
+        {"UnfinishedRecordAtTheEndOfTheLog", Layout::Small,
          [](const QString& f, Documents&) {
              QFile log(f + "/" + QDir(f).entryList({"*.log"}).last());
              ASSERT_TRUE(log.open(QIODevice::Append));
              log.write(QByteArray("\x12\x34\x56\x78\xff\x00\x01garbage", 15));
          },
          Outcome::Opens, "", "", false},
-        {"LockFileIsAFolder",
+        {"LockFileIsAFolder", Layout::Small,
          [](const QString& f, Documents&) {
              ASSERT_TRUE(QFile::remove(f + "/LOCK"));
              ASSERT_TRUE(QDir().mkdir(f + "/LOCK"));
@@ -228,8 +239,8 @@ TEST_F(StoreDamageTest, EachDamageEndsInAnOpenedStoreARefusalOrAnExactRepair) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         QDir(folder).removeRecursively();
-        copyTemplate();
-        Documents held = *s_written;
+        copyFolder(templateOf(c.layout), folder);
+        Documents held = s_written->at(c.layout);
         c.damage(folder, held);
         const auto before = storeFilesOf(folder);
 
