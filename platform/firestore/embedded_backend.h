@@ -22,8 +22,8 @@ namespace firestore {
 class EmbeddedBackend final : public Backend, public std::enable_shared_from_this<EmbeddedBackend> {
 public:
     static std::shared_ptr<EmbeddedBackend> inMemory();
-    // Loads the store of folder (LevelStore::open says which folders are refused, and files
-    // what it is). A document that cannot be read is left out with a warning naming it
+    // Loads the store of folder, reached through files (LevelStore::open says which folders are
+    // refused). A document that cannot be read is left out with a warning naming it
     // (damagedDocuments()). Throws CloudError "unavailable" when another process holds the
     // store or it cannot be opened, "data-loss" when it is corrupt or incomplete.
     static std::shared_ptr<EmbeddedBackend> open(const QString& folder, leveldb::Env* files = nullptr);

@@ -218,7 +218,7 @@ bool readBatch(std::string_view batch, const std::function<void(const Entry&)>& 
     return true;
 }
 
-QString readTable(const QString& path, bool verifyChecksums, const std::function<void(const Entry&)>& visit) {
+QString readTable(const QString& path, const std::function<void(const Entry&)>& visit) {
     leveldb::Env* env = leveldb::Env::Default();
     const std::string name = path.toStdString();
     uint64_t size = 0;
@@ -226,14 +226,11 @@ QString readTable(const QString& path, bool verifyChecksums, const std::function
     leveldb::Status status = env->GetFileSize(name, &size);
     if (status.ok()) status = env->NewRandomAccessFile(name, &raw);
     const std::unique_ptr<leveldb::RandomAccessFile> file(raw);
-    leveldb::Options options;
-    options.paranoid_checks = verifyChecksums;
     leveldb::Table* opened = nullptr;
-    if (status.ok()) status = leveldb::Table::Open(options, file.get(), size, &opened);
+    if (status.ok()) status = leveldb::Table::Open(leveldb::Options(), file.get(), size, &opened);
     if (!status.ok()) return QString::fromStdString(status.ToString());
     const std::unique_ptr<leveldb::Table> table(opened);
     leveldb::ReadOptions read;
-    read.verify_checksums = verifyChecksums;
     read.fill_cache = false;
     // Only walked from first to last, so the order of leveldb's internal keys is never needed.
     const std::unique_ptr<leveldb::Iterator> it(table->NewIterator(read));
@@ -266,10 +263,8 @@ std::optional<Manifest> readManifest(const QString& folder) {
     Manifest manifest;
     for (const std::string& record : records.checked) {
         std::string_view in(record);
-        std::vector<uint64_t> added;
-        std::vector<uint64_t> removed;
         while (!in.empty()) {
-            uint64_t tag = 0, number = 0, level = 0, skipped = 0;
+            uint64_t tag = 0, number = 0;
             std::string_view text;
             if (!varint64(in, tag)) return std::nullopt;
             bool read = false;
@@ -278,24 +273,17 @@ std::optional<Manifest> readManifest(const QString& folder) {
                 case kLogNumber: read = varint64(in, manifest.logNumber); break;
                 case kNextFile:
                 case kLastSequence:
-                case kPrevLogNumber: read = varint64(in, skipped); break;
-                case kCompactPointer: read = varint64(in, level) && lengthPrefixed(in, text); break;
-                case kDeletedFile:
-                    read = varint64(in, level) && varint64(in, number);
-                    removed.push_back(number);
-                    break;
-                case kNewFile:
-                    read = varint64(in, level) && varint64(in, number) && varint64(in, skipped) && lengthPrefixed(in, text) &&
+                case kPrevLogNumber: read = varint64(in, number); break;
+                case kCompactPointer: read = varint64(in, number) && lengthPrefixed(in, text); break;
+                case kDeletedFile: read = varint64(in, number) && varint64(in, number); break;
+                case kNewFile:  // level, number, size, smallest and largest keys
+                    read = varint64(in, number) && varint64(in, number) && varint64(in, number) && lengthPrefixed(in, text) &&
                            lengthPrefixed(in, text);
-                    added.push_back(number);
                     break;
                 default: break;
             }
             if (!read) return std::nullopt;
         }
-        // Within one edit leveldb removes before it adds: a file moved a level down is both.
-        for (uint64_t n : removed) manifest.tables.erase(n);
-        manifest.tables.insert(added.begin(), added.end());
     }
     return manifest;
 }

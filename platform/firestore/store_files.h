@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,13 +43,13 @@ struct Entry {
 bool readBatch(std::string_view batch, const std::function<void(const Entry&)>& visit);
 
 // Every entry of the table file at path that can be read, in the table's order, its checksums
-// verified or not. The reason when part of it (or all) could not be read, else empty.
-QString readTable(const QString& path, bool verifyChecksums, const std::function<void(const Entry&)>& visit);
+// not verified: what a damaged block still holds is read as far as it goes. The reason when part
+// of it (or all) could not be read, else empty.
+QString readTable(const QString& path, const std::function<void(const Entry&)>& visit);
 
 // What the MANIFEST that CURRENT names says of the store's files.
 struct Manifest {
     uint64_t logNumber = 0;  // the log holding the writes that came after its tables; 0: none
-    std::set<uint64_t> tables;
 };
 // nullopt when the MANIFEST cannot be read whole: leveldb's opening then reports it itself.
 std::optional<Manifest> readManifest(const QString& folder);

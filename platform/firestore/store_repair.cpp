@@ -91,7 +91,7 @@ public:
 
 private:
     void readTable(const QFileInfo& file) {
-        const QString problem = storefiles::readTable(file.filePath(), false, visitorFor(file));
+        const QString problem = storefiles::readTable(file.filePath(), visitorFor(file));
         if (!problem.isEmpty()) m_unreadable << QStringLiteral("part of %1 (%2)").arg(file.fileName(), problem);
     }
 
