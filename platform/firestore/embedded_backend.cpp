@@ -246,6 +246,7 @@ void EmbeddedBackend::scan(const QuerySpec& spec, const QueryMatcher& matcher, b
     // The index alone decides when the query filters only on its two fields and orders only by
     // the second: its group holds the equality, its ordering value meets the ranges.
     const bool covered =
+        !spec.startAfter &&
         std::all_of(spec.filters.begin(), spec.filters.end(),
                     [&](const FieldFilter& f) { return &f == grouping || (isRange(f.op) && f.path == orderPath); }) &&
         std::all_of(ordering.begin(), ordering.end(), [&](const Ordering& o) { return o.path == orderPath; });
@@ -258,7 +259,15 @@ void EmbeddedBackend::scan(const QuerySpec& spec, const QueryMatcher& matcher, b
     const bool byIndexField = ordering.size() == 1 && ordering.front().path == orderPath;
     inOrder = ordering.empty() ? orderPath.isEmpty() : byIndexField;
     const bool reversed = byIndexField && ordering.front().direction == Direction::Descending;
-    const Bounds bounds = boundsOf(spec.filters, orderPath);
+    Bounds bounds = boundsOf(spec.filters, orderPath);
+    // A start cursor on the index's field: nothing before its value (in the scan's direction)
+    // can follow it.
+    if (spec.startAfter && !ordering.empty() && ordering.front().path == orderPath) {
+        const Value& from = spec.startAfter->values.front();
+        const bool descending = ordering.front().direction == Direction::Descending;
+        const Value*& bound = descending ? bounds.upper : bounds.lower;
+        if (!bound || (compareValues(from, *bound) < 0) == descending) bound = &from;
+    }
     const auto [first, last] = FieldIndex::between(*candidates, bounds.lower, bounds.upper);
     // A visit takes a share of each document.
     constexpr auto ahead = std::ptrdiff_t(kPrefetchAhead);

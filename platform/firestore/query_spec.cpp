@@ -33,7 +33,8 @@ bool filterMatches(const FieldFilter& f, const Value& v) {
 
 }  // namespace
 
-QueryMatcher::QueryMatcher(const QuerySpec& spec) : m_filters(spec.filters), m_order(spec.orderBys) {
+QueryMatcher::QueryMatcher(const QuerySpec& spec)
+    : m_filters(spec.filters), m_order(spec.orderBys), m_startAfter(spec.startAfter) {
     const Direction last = m_order.empty() ? Direction::Ascending : m_order.back().direction;
     std::vector<const FieldFilter*> ranged;
     for (const FieldFilter& f : m_filters) {
@@ -49,6 +50,12 @@ QueryMatcher::QueryMatcher(const QuerySpec& spec) : m_filters(spec.filters), m_o
     });
     for (const FieldFilter* f : ranged) m_order.push_back({f->field, f->path, last});
     m_idDescending = last == Direction::Descending;
+    if (m_startAfter && m_startAfter->values.size() != m_order.size()) {
+        throw CloudError(QStringLiteral("invalid-argument"),
+                         QStringLiteral("a cursor needs a value for each of the %1 ordered fields, not %2")
+                             .arg(m_order.size())
+                             .arg(m_startAfter->values.size()));
+    }
 }
 
 bool QueryMatcher::matches(const Document& doc) const {
@@ -59,7 +66,17 @@ bool QueryMatcher::matches(const Document& doc) const {
     for (const Ordering& o : m_order) {
         if (!findField(doc.data(), o.path)) return false;
     }
-    return true;
+    return !m_startAfter || afterCursor(doc);
+}
+
+bool QueryMatcher::afterCursor(const Document& doc) const {
+    for (size_t i = 0; i < m_order.size(); ++i) {
+        const Value* v = findField(doc.data(), m_order[i].path);
+        const int c = compareValues(*v, m_startAfter->values[i]);
+        if (c != 0) return m_order[i].direction == Direction::Ascending ? c > 0 : c < 0;
+    }
+    const int c = compareStrings(doc.id, m_startAfter->documentId);
+    return m_idDescending ? c < 0 : c > 0;
 }
 
 bool QueryMatcher::matchesRanges(const QStringList& path, const Value& value) const {

@@ -93,6 +93,19 @@ Query Query::limit(int64_t n) const {
     return q;
 }
 
+Query Query::startAfter(std::vector<Value> values, const QString& documentId) const {
+    for (const Value& v : values) {
+        if (v.isTransform()) throw CloudError(QStringLiteral("invalid-argument"), QStringLiteral("a field transform is not a cursor value"));
+    }
+    if (documentId.isEmpty() || documentId.contains(u'/')) {
+        throw CloudError(QStringLiteral("invalid-argument"), QStringLiteral("\"%1\" is not a document id").arg(documentId));
+    }
+    Query q = *this;
+    q.m_spec.startAfter = Cursor{std::move(values), documentId};
+    const QueryMatcher check(q.m_spec);  // refuses a cursor that does not fit the ordering
+    return q;
+}
+
 QCoro::Task<QuerySnapshot> Query::get() const {
     return querySnapshot(m_backend, m_backend->runQueryAsync(m_spec));
 }

@@ -63,6 +63,11 @@ public:
     Query where(const QString& field, Op op, Value value) const;
     Query orderBy(const QString& field, Direction direction = Direction::Ascending) const;
     Query limit(int64_t n) const;
+    // The result starts just after the position of a document whose ordered fields hold values
+    // (one for each: the order-bys, then any range-filtered field not ordered, in the result's
+    // order) and whose id is documentId, as a cloud cursor taken from that document's snapshot.
+    // Given after the query's filters and orderings.
+    Query startAfter(std::vector<Value> values, const QString& documentId) const;
 
     QCoro::Task<QuerySnapshot> get() const;
     async::Stream<QuerySnapshot> snapshots() const;

@@ -206,10 +206,27 @@ v1::StructuredQuery encodeQuery(const QuerySpec& spec, const ResourceNames& name
         all->set_op(v1::StructuredQuery::CompositeFilter::AND);
         for (const FieldFilter& f : spec.filters) encodeFilter(f, *all->add_filters()->mutable_field_filter());
     }
-    for (const Ordering& o : spec.orderBys) {
+    const auto direction = [](Direction d) {
+        return d == Direction::Ascending ? v1::StructuredQuery::ASCENDING : v1::StructuredQuery::DESCENDING;
+    };
+    const auto addOrder = [&](const std::string& fieldPath, Direction d) {
         auto* order = q.add_order_by();
-        order->mutable_field()->set_field_path(encodeFieldPath(o.path));
-        order->set_direction(o.direction == Direction::Ascending ? v1::StructuredQuery::ASCENDING : v1::StructuredQuery::DESCENDING);
+        order->mutable_field()->set_field_path(fieldPath);
+        order->set_direction(direction(d));
+    };
+    if (!spec.startAfter) {
+        for (const Ordering& o : spec.orderBys) addOrder(encodeFieldPath(o.path), o.direction);
+    } else {
+        // A cursor's values follow the whole ordering, which is then sent in full: the implied
+        // range fields and the document name last, as the service would complete it.
+        const QueryMatcher matcher(spec);
+        for (const Ordering& o : matcher.ordering()) addOrder(encodeFieldPath(o.path), o.direction);
+        addOrder("__name__", matcher.idDescending() ? Direction::Descending : Direction::Ascending);
+        v1::Cursor& cursor = *q.mutable_start_at();
+        for (const Value& v : spec.startAfter->values) *cursor.add_values() = encodeValue(v, names);
+        cursor.add_values()->set_reference_value(
+            names.documentName(spec.collectionPath + u'/' + spec.startAfter->documentId));
+        cursor.set_before(false);  // just after the position
     }
     if (spec.limit) q.mutable_limit()->set_value(int32_t(std::min<int64_t>(*spec.limit, INT32_MAX)));
     return q;

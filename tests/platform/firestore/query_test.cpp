@@ -65,6 +65,17 @@ const QueryCase kQueryCases[] = {
     {"EqualsNull", [](auto c) { return c.where("n", Op::Equal, nullptr); }, {"g"}},
     {"NoMatchingEqualityValue", [](auto c) { return c.where("s", Op::Equal, "none"); }, {}},
     {"TwoEqualityFilters", [](auto c) { return c.where("s", Op::Equal, "y").where("n", Op::Equal, 1); }, {"e"}},
+    // A cursor is a position in the result's order, ties included: a and e both hold 1.
+    {"StartAfterATieGoesOnById", [](auto c) { return c.orderBy("n").startAfter({1}, "a"); }, {"e", "b", "c"}},
+    {"StartAfterInADescendingOrder", [](auto c) { return c.orderBy("n", Direction::Descending).startAfter({1}, "e"); },
+     {"a", "f", "h", "g"}},
+    {"StartAfterInAnEqualitysGroup",
+     [](auto c) { return c.where("s", Op::Equal, "x").orderBy("n", Direction::Descending).startAfter({"3"}, "c"); },
+     {"a", "f", "h"}},
+    {"StartAfterOnTheRangesImpliedOrder", [](auto c) { return c.where("n", Op::Greater, 0).startAfter({1}, "a"); },
+     {"e", "b"}},
+    {"StartAfterAnIdAlone", [](auto c) { return Query(c).startAfter({}, "e"); }, {"f", "g", "h"}},
+    {"StartAfterThenLimit", [](auto c) { return c.orderBy("n").startAfter({nullptr}, "g").limit(2); }, {"h", "f"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Firestore, QueryCases, ::testing::ValuesIn(kQueryCases),
@@ -128,6 +139,10 @@ TEST_F(FirestoreTest, InvalidPathsAndQueriesAreRefused) {
     EXPECT_THROW(db->collection("salons/s1"), CloudError);
     EXPECT_THROW(db->collection("salons").limit(0), CloudError);
     EXPECT_THROW(db->collection("salons").where("a..b", Op::Equal, 1), CloudError);
+    // A cursor names one document and gives one value for each ordered field.
+    EXPECT_THROW(db->collection("salons").orderBy("n").startAfter({1, 2}, "a"), CloudError);
+    EXPECT_THROW(db->collection("salons").orderBy("n").startAfter({}, "a"), CloudError);
+    for (const char* id : {"", "a/b", "a/b/c"}) EXPECT_THROW(db->collection("salons").startAfter({}, id), CloudError) << id;
     EXPECT_EQ(db->collection("salons").doc().id().size(), 20);
     EXPECT_NE(db->collection("salons").doc().id(), db->collection("salons").doc().id());
 }

@@ -62,6 +62,43 @@ TEST_P(BackendTest, QueriesFilterOrderAndLimit) {
     }
 }
 
+// Paging by cursor: each page goes on just after the position of the last document read, by
+// its time to the microsecond the service keeps, then by its name.
+TEST_P(BackendTest, StartAfterGoesOnJustAfterADocumentsPosition) {
+    const Timestamp early{1717243200, 0}, middle{1717243200, 500000}, late{1717243200, 900000};
+    seed("conversations/c1/messages", {
+                                          {"a", {{"at", early}}},
+                                          {"b", {{"at", middle}}},
+                                          {"c", {{"at", middle}}},  // written with b
+                                          {"d", {{"at", late}}},
+                                          {"e", {{"at", Timestamp{1717243201, 0}}}},
+                                          {"x", {{"text", "not sent yet"}}},
+                                      });
+    const QueryCase cases[] = {
+        {"DescendingPastATie",
+         [&](const CollectionReference& c) { return c.orderBy("at", Direction::Descending).startAfter({middle}, "c"); },
+         {"b", "a"}},
+        {"DescendingFromTheTiesLast",
+         [&](const CollectionReference& c) { return c.orderBy("at", Direction::Descending).startAfter({middle}, "b"); },
+         {"a"}},
+        {"DescendingWithLimit",
+         [&](const CollectionReference& c) { return c.orderBy("at", Direction::Descending).startAfter({late}, "d").limit(2); },
+         {"c", "b"}},
+        {"Ascending", [&](const CollectionReference& c) { return c.orderBy("at").startAfter({middle}, "b"); },
+         {"c", "d", "e"}},
+        {"OnTheRangesImpliedOrder",
+         [&](const CollectionReference& c) { return c.where("at", Op::GreaterOrEqual, middle).startAfter({middle}, "b"); },
+         {"c", "d", "e"}},
+        {"ByNameAlone", [](const CollectionReference& c) { return Query(c).startAfter({}, "d"); }, {"e", "x"}},
+    };
+    for (const QueryCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Query q = c.query(db->collection("conversations/c1/messages"));
+        EXPECT_EQ(ids(runTask(q.get())), c.expected);
+        EXPECT_EQ(runTask(q.count()), c.expected.size());
+    }
+}
+
 TEST_P(BackendTest, QueriesOfSubcollections) {
     seed("salons/s1/teamMembers", {{"m1", {{"name", "Ana"}}}, {"m2", {{"name", "Bea"}}}});
     seed("salons/s2/teamMembers", {{"m3", {{"name", "Cid"}}}});
