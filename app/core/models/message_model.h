@@ -49,6 +49,8 @@ public:
     const QString& senderId() const { return m.senderId; }
     const QString& text() const { return m.text; }
     const QDateTime& sentAt() const { return m.sentAt.dateTime(); }
+    // The stored instant of sentAt, to the nanosecond (a date-time stops at the millisecond).
+    const firestore::Timestamp& sentAtStamp() const { return m.sentAt.stamp; }
     const std::optional<QString>& imageUrl() const { return m.imageUrl; }
     const QString& type() const { return m.type; }
     const std::optional<QString>& customRequestStatus() const { return m.customRequestStatus; }

@@ -75,13 +75,13 @@ async::Stream<QList<MessageModel>> MessageService::getMessages(const QString& co
         .map(&oldestFirst);
 }
 
-QCoro::Task<QList<MessageModel>> MessageService::getOlderMessages(QString conversationId, QDateTime before) const {
+QCoro::Task<QList<MessageModel>> MessageService::getOlderMessages(QString conversationId, MessageModel oldest) const {
     QCoro::Task<firestore::QuerySnapshot> reading =
         m_db->collection(kConversations)
             .doc(conversationId)
             .collection(kMessages)
-            .where(QStringLiteral("sentAt"), Op::Less, firestore::Timestamp::fromDateTime(before))
             .orderBy(QStringLiteral("sentAt"), Direction::Descending)
+            .startAfter({firestore::Value(oldest.sentAtStamp())}, oldest.id())
             .limit(kPageSize)
             .get();
     const firestore::QuerySnapshot page = co_await reading;

@@ -38,8 +38,11 @@ public:
 
     // The 50 newest messages of the conversation, oldest first, live.
     async::Stream<QList<MessageModel>> getMessages(const QString& conversationId) const;
-    // The up to 50 messages sent strictly before `before`, oldest first.
-    QCoro::Task<QList<MessageModel>> getOlderMessages(QString conversationId, QDateTime before) const;
+    // The up to 50 messages just before `oldest` in the conversation's order, oldest first. The
+    // order is the live page's: by time to the nanosecond, then by id, so a message stored in
+    // the same instant as `oldest` (a message and its automatic reply written together) is in
+    // this page or was in the page that holds `oldest`, never in neither.
+    QCoro::Task<QList<MessageModel>> getOlderMessages(QString conversationId, MessageModel oldest) const;
     // One batch: the owner's text message (trimmed, with the server's time) and the conversation's
     // last message, its time and the client's unread count raised by one. The sender must be the
     // signed-in user. Fails, writing nothing, when the conversation does not exist.

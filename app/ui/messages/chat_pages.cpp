@@ -38,12 +38,12 @@ QList<MessageModel> ChatPages::shown() const {
     return all;
 }
 
-std::optional<QDateTime> ChatPages::beginLoad() {
+std::optional<MessageModel> ChatPages::beginLoad() {
     if (m_loading || !m_hasMore) return std::nullopt;
     const MessageModel* oldest = !m_older.isEmpty() ? &m_older.front() : !m_live.isEmpty() ? &m_live.front() : nullptr;
     if (!oldest) return std::nullopt;
     m_loading = true;
-    return oldest->sentAt();
+    return *oldest;
 }
 
 void ChatPages::finishLoad(const QList<MessageModel>& page) {

@@ -27,9 +27,10 @@ public:
     bool isLoading() const { return m_loading; }
     bool hasMore() const { return m_hasMore; }
 
-    // Starts reading the page before the oldest message shown and gives its cursor, or nothing
-    // when a page is being read, the start has been reached or nothing is shown yet.
-    std::optional<QDateTime> beginLoad();
+    // Starts reading the page before the oldest message shown and gives that message, where the
+    // page ends, or nothing when a page is being read, the start has been reached or nothing is
+    // shown yet.
+    std::optional<MessageModel> beginLoad();
     // The page that was read, oldest first. An empty one means the start was reached: no page
     // is read again. A short page does not: the next read tells.
     void finishLoad(const QList<MessageModel>& page);

@@ -134,19 +134,19 @@ void ChatView::showMessages() {
 }
 
 void ChatView::loadOlderMessages() {
-    const std::optional<QDateTime> cursor = m_pages.beginLoad();
-    if (!cursor) return;
+    const std::optional<MessageModel> oldest = m_pages.beginLoad();
+    if (!oldest) return;
     placeSpinner();
     m_olderSpinner->show();
     m_olderSpinner->raise();
-    async::detach(readOlderPage(*cursor), QStringLiteral("Reading older messages"));
+    async::detach(readOlderPage(*oldest), QStringLiteral("Reading older messages"));
 }
 
-QCoro::Task<> ChatView::readOlderPage(QDateTime cursor) {
+QCoro::Task<> ChatView::readOlderPage(MessageModel oldest) {
     QPointer<ChatView> self(this);
     std::optional<QList<MessageModel>> page;
     try {
-        QCoro::Task<QList<MessageModel>> reading = m_service->getOlderMessages(m_conversation.id(), cursor);
+        QCoro::Task<QList<MessageModel>> reading = m_service->getOlderMessages(m_conversation.id(), oldest);
         page = co_await reading;
     } catch (const std::exception& error) {
         // Tried again on the next scroll near the top.

@@ -49,7 +49,7 @@ private:
     void showLivePage(const state::AsyncValue<QList<MessageModel>>& page);
     void showMessages();
     void loadOlderMessages();
-    QCoro::Task<> readOlderPage(QDateTime cursor);
+    QCoro::Task<> readOlderPage(MessageModel oldest);
     void onAction(const MessageModel& message, BubbleAction action);
     QCoro::Task<> rejectRequest(MessageModel request);
     QCoro::Task<> approveRequest(MessageModel request);

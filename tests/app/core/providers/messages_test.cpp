@@ -41,6 +41,11 @@ protected:
         return out;
     }
 
+    // A message of u1_s1 as the live page delivers it.
+    MessageModel stored(const QString& id) {
+        return MessageModel::fromFirestore(runTask(db->doc("conversations/u1_s1/messages/" + id).get()));
+    }
+
     MessageService service;
 };
 
@@ -53,13 +58,39 @@ TEST_F(MessagesTest, TheLivePageHoldsThe50NewestAndOlderPagesComeStrictlyBefore)
     EXPECT_EQ(ids(dataWhen(conversationMessagesProvider("u1_s1"), [](const auto& l) { return !l.isEmpty(); })), newest)
         << "oldest first; the oldest of 51 and the message without a time are left out";
 
-    const QDateTime firstOfPage = container.read(conversationMessagesProvider("u1_s1")).value().front().sentAt();
-    EXPECT_EQ(ids(runTask(service.getOlderMessages("u1_s1", firstOfPage))), QStringList{"m00"});
-    const QList<MessageModel> before50 = runTask(service.getOlderMessages("u1_s1", sentAt(50).toDateTime()));
+    const MessageModel oldestOfPage = container.read(conversationMessagesProvider("u1_s1")).value().front();
+    EXPECT_EQ(ids(runTask(service.getOlderMessages("u1_s1", oldestOfPage))), QStringList{"m00"});
+    const QList<MessageModel> before50 = runTask(service.getOlderMessages("u1_s1", stored(messageId(50))));
     ASSERT_EQ(before50.size(), 50);
     EXPECT_EQ(before50.front().id(), "m00");
-    EXPECT_EQ(before50.back().id(), "m49") << "the message at `before` itself is left out";
-    EXPECT_TRUE(runTask(service.getOlderMessages("u1_s1", sentAt(0).toDateTime())).isEmpty());
+    EXPECT_EQ(before50.back().id(), "m49") << "the message the page ends at is left out";
+    EXPECT_TRUE(runTask(service.getOlderMessages("u1_s1", stored(messageId(0)))).isEmpty());
+}
+
+// Each page ends where the one after it began, by time to the nanosecond and then by id, so
+// no message falls between two pages.
+TEST_F(MessagesTest, AnOlderPageGoesOnJustBeforeItsOldestMessage) {
+    struct Case {
+        const char* name;
+        Timestamp sharedOrClose;  // the time of "b", the page's oldest message
+        Timestamp other;          // the time of "a", written with it
+    };
+    const Timestamp t = sentAt(30);
+    const Case cases[] = {
+        // A client's message and its automatic reply, written in one batch.
+        {"SameInstant", t, t},
+        // Apart by less than a millisecond: a date-time cannot tell them apart.
+        {"SameMillisecond", Timestamp{t.seconds, 900'000}, Timestamp{t.seconds, 100'000}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString conversation = QStringLiteral("conversations/u1_s1/messages/");
+        put(conversation + "a", {{"senderId", "u1"}, {"text", "hello"}, {"sentAt", c.other}});
+        put(conversation + "b", {{"senderId", "bot_s1"}, {"text", "reply"}, {"sentAt", c.sharedOrClose}});
+        put(conversation + "early", {{"senderId", "u1"}, {"text", "before"}, {"sentAt", sentAt(29)}});
+        EXPECT_EQ(ids(runTask(service.getOlderMessages("u1_s1", stored("b")))), (QStringList{"early", "a"}));
+        EXPECT_EQ(ids(runTask(service.getOlderMessages("u1_s1", stored("a")))), QStringList{"early"});
+    }
 }
 
 TEST_F(MessagesTest, SendingWritesTheTrimmedTextWithTheConversationInOneBatch) {

@@ -31,23 +31,24 @@ QStringList ids(const QList<MessageModel>& list) {
     for (const MessageModel& m : list) out << m.id();
     return out;
 }
-// What the database answers for the page before cursor: the up to 50 messages before it.
-QList<MessageModel> pageBefore(const QDateTime& cursor, int stored) {
+// What the database answers for the page before oldest: the up to 50 messages before it.
+QList<MessageModel> pageBefore(const MessageModel& oldest, int stored) {
     QList<MessageModel> all = messages(0, stored - 1);
     QList<MessageModel> before;
     for (const MessageModel& m : all)
-        if (m.sentAt() < cursor) before << m;
+        if (m.sentAt() < oldest.sentAt()) before << m;
     return before.mid(std::max<qsizetype>(0, before.size() - MessageService::kPageSize));
 }
+std::optional<QString> idOf(const std::optional<MessageModel>& m) { return m ? std::optional(m->id()) : std::nullopt; }
 
 TEST(ChatPages, OverAHundredAndTwentyMessagesPagesOf50And20ThenAnEmptyOneEndTheReading) {
     ChatPages pages;
     pages.setLive(messages(70, 119));
     std::vector<qsizetype> read;
-    while (const std::optional<QDateTime> cursor = pages.beginLoad()) {
+    while (const std::optional<MessageModel> oldest = pages.beginLoad()) {
         EXPECT_TRUE(pages.isLoading());
         EXPECT_FALSE(pages.beginLoad()) << "one page at a time";
-        const QList<MessageModel> page = pageBefore(*cursor, 120);
+        const QList<MessageModel> page = pageBefore(*oldest, 120);
         read.push_back(page.size());
         pages.finishLoad(page);
         ASSERT_LE(read.size(), 5u);
@@ -62,13 +63,13 @@ TEST(ChatPages, OverAHundredAndTwentyMessagesPagesOf50And20ThenAnEmptyOneEndTheR
 TEST(ChatPages, AFailedReadIsTriedAgainFromTheSameCursor) {
     ChatPages pages;
     pages.setLive(messages(70, 119));
-    const std::optional<QDateTime> first = pages.beginLoad();
+    const std::optional<MessageModel> first = pages.beginLoad();
     ASSERT_TRUE(first);
     pages.failLoad();
     EXPECT_FALSE(pages.isLoading());
     EXPECT_TRUE(pages.hasMore());
     EXPECT_EQ(pages.beginLoad(), first);
-    EXPECT_EQ(*first, message(70).sentAt());
+    EXPECT_EQ(first->id(), message(70).id());
 }
 
 TEST(ChatPages, NothingShownReadsNothing) {
@@ -91,7 +92,7 @@ TEST(ChatPages, MessagesPushedOutOfTheLivePageStayInView) {
     EXPECT_EQ(ids(pages.shown()), ids(messages(0, 62)));
     EXPECT_EQ(ids(pages.older()), ids(messages(0, 12)));
     // The next older page starts before the oldest message shown.
-    EXPECT_EQ(pages.beginLoad(), message(0).sentAt());
+    EXPECT_EQ(idOf(pages.beginLoad()), message(0).id());
 
     // The same before any older page was read: the messages stay, and the next read starts
     // before them.
@@ -99,7 +100,7 @@ TEST(ChatPages, MessagesPushedOutOfTheLivePageStayInView) {
     fresh.setLive(messages(10, 59));
     fresh.setLive(messages(12, 61));
     EXPECT_EQ(ids(fresh.shown()), ids(messages(10, 61)));
-    EXPECT_EQ(fresh.beginLoad(), message(10).sentAt());
+    EXPECT_EQ(idOf(fresh.beginLoad()), message(10).id());
 }
 
 TEST(ChatPages, AMessageMissingFromAPageThatIsNotFullWasDeletedAndGoes) {

@@ -177,6 +177,26 @@ TEST_F(LongConversationTest, AFailedPageIsReadAgainOnTheNextScroll) {
     EXPECT_EQ(pageReads(), 1);
 }
 
+// The same conversation where the client's message m070, the oldest of the live page's time,
+// got its automatic reply in the same instant: the reply takes the live page's last place.
+class SameInstantConversationTest : public LongConversationTest {
+protected:
+    void SetUp() override {
+        put("conversations/u1_s1/messages/m070r",
+            {{"senderId", "bot_s1"}, {"text", "Merci, nous revenons vers vous."}, {"sentAt", minute(70)}});
+        LongConversationTest::SetUp();
+    }
+};
+
+TEST_F(SameInstantConversationTest, TheMessageBesideTheLivePagesOldestComesWithTheNextPage) {
+    ASSERT_EQ(ids(shown(screen)).front(), "m070r");
+    scrollToTop();
+    scrollToTop();
+    const QStringList all = ids(shown(screen));
+    EXPECT_EQ(all.size(), 121);
+    EXPECT_EQ(all.mid(69, 3), (QStringList{messageId(69), messageId(70), "m070r"}));
+}
+
 TEST_F(LongConversationTest, MessagesThatLeaveTheLivePageStayInViewAndNewOnesComeAtTheBottom) {
     scrollToTop();
     ASSERT_EQ(shown(screen).size(), 100);
