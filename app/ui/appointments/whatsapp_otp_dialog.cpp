@@ -56,9 +56,8 @@ QString boxStyle(bool error) {
 
 }  // namespace
 
-QCoro::Task<std::optional<WhatsappOtpResult>> WhatsappOtpDialog::showForWalkIn(QWidget* context, QString whatsapp,
-                                                                               QString salonId, WhatsappOtpCalls calls,
-                                                                               async::Clock& clock) {
+QCoro::Task<WhatsappOtpOutcome> WhatsappOtpDialog::showForWalkIn(QWidget* context, QString whatsapp, QString salonId,
+                                                                 WhatsappOtpCalls calls, async::Clock& clock) {
     QPointer<QWidget> caller(context);
     std::optional<QString> failure;
     bool verified = false;
@@ -71,24 +70,24 @@ QCoro::Task<std::optional<WhatsappOtpResult>> WhatsappOtpDialog::showForWalkIn(Q
     } catch (const std::exception& e) {
         failure = otherFailureText(e);
     }
-    if (verified) co_return WhatsappOtpResult{};
-    if (!caller) co_return std::nullopt;
+    if (verified) co_return WhatsappOtpOutcome::verified;
+    if (!caller) co_return WhatsappOtpOutcome::cancelled;
     if (failure) {
         showFloatingMessage(caller->window(), clock, *failure, AppColors::danger);
-        co_return std::nullopt;
+        co_return WhatsappOtpOutcome::failed;
     }
-    std::function<QWidget*(DialogHandle<WhatsappOtpResult>)> build =
-        [whatsapp, salonId, calls, &clock](DialogHandle<WhatsappOtpResult> handle) {
+    std::function<QWidget*(DialogHandle<WhatsappOtpOutcome>)> build =
+        [whatsapp, salonId, calls, &clock](DialogHandle<WhatsappOtpOutcome> handle) {
             return new WhatsappOtpDialog(whatsapp, salonId, calls, clock, handle);
         };
-    QCoro::Task<std::optional<WhatsappOtpResult>> dialog = openDialog<WhatsappOtpResult>(
+    QCoro::Task<std::optional<WhatsappOtpOutcome>> dialog = openDialog<WhatsappOtpOutcome>(
         caller->window(), kDialogWidth, build, DialogBarrier{.dismissible = false, .colour = kBarrierColour});
-    std::optional<WhatsappOtpResult> result = co_await std::move(dialog);
-    co_return result;
+    const std::optional<WhatsappOtpOutcome> outcome = co_await std::move(dialog);
+    co_return outcome.value_or(WhatsappOtpOutcome::cancelled);
 }
 
 WhatsappOtpDialog::WhatsappOtpDialog(QString whatsapp, QString salonId, WhatsappOtpCalls calls, async::Clock& clock,
-                                     DialogHandle<WhatsappOtpResult> handle, QWidget* parent)
+                                     DialogHandle<WhatsappOtpOutcome> handle, QWidget* parent)
     : CardFrame(CardStyle{.radius = 16}, parent),
       m_whatsapp(std::move(whatsapp)),
       m_salonId(std::move(salonId)),
@@ -251,7 +250,7 @@ QCoro::Task<> WhatsappOtpDialog::verify() {
     refresh();
 
     QPointer<WhatsappOtpDialog> self(this);
-    const DialogHandle<WhatsappOtpResult> handle = m_handle;
+    const DialogHandle<WhatsappOtpOutcome> handle = m_handle;
     QPointer<QWidget> window = this->window();
     std::optional<firestore::Map> answer;
     std::optional<async::CloudError> rejected;
@@ -268,7 +267,7 @@ QCoro::Task<> WhatsappOtpDialog::verify() {
 
     if (answer) {
         if (boolAnswer(*answer, QStringLiteral("ok")) == true) {
-            handle.complete(WhatsappOtpResult{});  // the verifying flag stays: the dialog is gone
+            handle.complete(WhatsappOtpOutcome::verified);  // the verifying flag stays: the dialog is gone
             co_return;
         }
         // Not counted as an attempt: the server did not say the code was wrong.
@@ -277,7 +276,7 @@ QCoro::Task<> WhatsappOtpDialog::verify() {
         refresh();
     } else if (rejected) {
         if (++m_failedAttempts >= kMaxFailedAttempts) {
-            handle.close();
+            handle.complete(WhatsappOtpOutcome::failed);
             if (window) showFloatingMessage(window, m_clock, i18n::tr("otp_too_many_attempts"), AppColors::danger);
             co_return;
         }
@@ -300,7 +299,7 @@ QCoro::Task<> WhatsappOtpDialog::sendCode() {
     refresh();
 
     QPointer<WhatsappOtpDialog> self(this);
-    const DialogHandle<WhatsappOtpResult> handle = m_handle;
+    const DialogHandle<WhatsappOtpOutcome> handle = m_handle;
     QPointer<QWidget> window = this->window();
     std::optional<firestore::Map> answer;
     std::optional<QString> functionFailure;
@@ -316,14 +315,14 @@ QCoro::Task<> WhatsappOtpDialog::sendCode() {
     if (!self || !handle.isOpen()) co_return;
 
     if (functionFailure) {
-        handle.close();
+        handle.complete(WhatsappOtpOutcome::failed);
         if (window) showFloatingMessage(window, m_clock, *functionFailure, AppColors::danger);
     } else if (otherFailure) {
         m_sending = false;
         m_errorMessage = i18n::tr("otp_send_failed");
         refresh();
     } else if (noCodeNeeded(*answer)) {
-        handle.complete(WhatsappOtpResult{});
+        handle.complete(WhatsappOtpOutcome::verified);
     } else {
         m_sending = false;
         startCooldown();

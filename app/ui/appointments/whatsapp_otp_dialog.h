@@ -16,9 +16,11 @@ class QLineEdit;
 class QPushButton;
 class Spinner;
 
-// Marks a WhatsApp number as proved: its presence is the whole answer.
-struct WhatsappOtpResult {
-    bool operator==(const WhatsappOtpResult&) const = default;
+// How the check of a WhatsApp number ended.
+enum class WhatsappOtpOutcome {
+    verified,   // the number is proved, by its code or because the server needs none
+    cancelled,  // the owner cancelled, or the screen went away: nothing was told
+    failed,     // the check cannot go on now (too many wrong codes, no code sent): a red message told why
 };
 
 // The one-time-code check of a client's WhatsApp number: a code goes to the number over
@@ -34,15 +36,15 @@ public:
     static constexpr int kResendCooldownSeconds = 60;
 
     // Asks for a code for the number and, when one was sent, shows the dialog over context's
-    // window. Completes with a result when the number counts as verified (the server may answer
-    // that no code is needed), with nothing when the check was cancelled or failed; failures are
-    // told in a red floating message.
-    static QCoro::Task<std::optional<WhatsappOtpResult>> showForWalkIn(QWidget* context, QString whatsapp,
-                                                                       QString salonId, WhatsappOtpCalls calls,
-                                                                       async::Clock& clock);
+    // window. Completes with verified when the number counts as proved (the server may answer
+    // that no code is needed); a failure is told in a red floating message, whose reason the
+    // caller must leave in view.
+    static QCoro::Task<WhatsappOtpOutcome> showForWalkIn(QWidget* context, QString whatsapp, QString salonId,
+                                                         WhatsappOtpCalls calls, async::Clock& clock);
 
+    // Closed with verified or failed by the check itself, with no value by "Annuler".
     WhatsappOtpDialog(QString whatsapp, QString salonId, WhatsappOtpCalls calls, async::Clock& clock,
-                      DialogHandle<WhatsappOtpResult> handle, QWidget* parent = nullptr);
+                      DialogHandle<WhatsappOtpOutcome> handle, QWidget* parent = nullptr);
 
     int failedAttempts() const { return m_failedAttempts; }
     int secondsLeft() const { return m_secondsLeft; }
@@ -67,7 +69,7 @@ private:
     QString m_salonId;
     WhatsappOtpCalls m_calls;
     async::Clock& m_clock;
-    DialogHandle<WhatsappOtpResult> m_handle;
+    DialogHandle<WhatsappOtpOutcome> m_handle;
 
     std::array<QLineEdit*, kDigits> m_boxes{};
     // What each box held after the last accepted edit, so that a refused keystroke is no change.

@@ -32,11 +32,14 @@ QCoro::Task<BookingSubmissionResult> submitBooking(QWidget* context, booking::Bo
                                 AppColors::danger);
             co_return result;
         }
-        QCoro::Task<std::optional<WhatsappOtpResult>> check =
+        QCoro::Task<WhatsappOtpOutcome> check =
             WhatsappOtpDialog::showForWalkIn(screen, *order.phone, order.salon.id(), tools.otp, tools.clock);
-        const std::optional<WhatsappOtpResult> proved = co_await std::move(check);
+        const WhatsappOtpOutcome outcome = co_await std::move(check);
         if (!screen) co_return result;
-        if (!proved) {
+        // A failed check has told its reason (too many codes, none sent for the hour): a message
+        // inviting a new try would replace it with advice that cannot work.
+        if (outcome == WhatsappOtpOutcome::failed) co_return result;
+        if (outcome == WhatsappOtpOutcome::cancelled) {
             showFloatingMessage(screen->window(), tools.clock, i18n::tr("appointments_walkin_otp_required"),
                                 AppColors::danger);
             co_return result;

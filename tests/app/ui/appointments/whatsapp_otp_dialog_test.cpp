@@ -94,7 +94,7 @@ protected:
     // The server's code check as the screen hands it over.
     static WhatsappOtpCalls serverCalls() { return {whatsapp_otp::requestCode, whatsapp_otp::verifyCode}; }
     // Starts the walk-in check and serves the loop until its first request was answered.
-    QCoro::Task<std::optional<WhatsappOtpResult>> start(QWidget* context = nullptr) {
+    QCoro::Task<WhatsappOtpOutcome> start(QWidget* context = nullptr) {
         auto task =
             WhatsappOtpDialog::showForWalkIn(context ? context : central(), kNumber, kSalon, serverCalls(), clock);
         drainEvents(6);
@@ -168,9 +168,9 @@ TEST_F(WhatsappOtpDialogTest, OnlyAnExplicitSentFalseSkipsTheDialog) {
             auto* prompt = dialog()->findChild<QLabel*>(QStringLiteral("otpPrompt"));
             EXPECT_EQ(prompt->text(), QStringLiteral("Entrez le code à 6 chiffres envoyé à\n") + kNumber);
             QTest::mouseClick(cancel(), Qt::LeftButton);
-            EXPECT_EQ(runTask(std::move(task)), std::nullopt);
+            EXPECT_EQ(runTask(std::move(task)), WhatsappOtpOutcome::cancelled);
         } else {
-            EXPECT_EQ(runTask(std::move(task)), WhatsappOtpResult{});
+            EXPECT_EQ(runTask(std::move(task)), WhatsappOtpOutcome::verified);
         }
         calls.clear();
         drainEvents();
@@ -193,7 +193,7 @@ TEST_F(WhatsappOtpDialogTest, AFailedFirstRequestShowsARedMessageAndNoDialog) {
     for (const Case& c : cases) {
         c.arrange();
         auto task = start();
-        EXPECT_EQ(runTask(std::move(task)), std::nullopt);
+        EXPECT_EQ(runTask(std::move(task)), WhatsappOtpOutcome::failed);
         EXPECT_EQ(dialog(), nullptr);
         EXPECT_EQ(floatingText(), c.message);
         EXPECT_EQ(FloatingMessage::current(window.get())->colour(), AppColors::danger);
@@ -208,7 +208,7 @@ TEST_F(WhatsappOtpDialogTest, ACallerGoneBeforeTheAnswerGetsNothingAndNoDialog) 
     ASSERT_TRUE(gate.holding());
     delete screen;
     gate.release();
-    EXPECT_EQ(runTask(std::move(task)), std::nullopt);
+    EXPECT_EQ(runTask(std::move(task)), WhatsappOtpOutcome::cancelled);
     EXPECT_EQ(dialog(), nullptr);
     EXPECT_EQ(FloatingMessage::current(window.get()), nullptr);
 }
@@ -228,7 +228,7 @@ TEST_F(WhatsappOtpDialogTest, TheLastDigitStartsTheCheckAndARightCodeVerifies) {
     ASSERT_EQ(verifyCalls(), 1);
     EXPECT_EQ(calls.back().second.at(QStringLiteral("code")).toString(), QStringLiteral("482913"));
     EXPECT_EQ(calls.back().second.at(QStringLiteral("whatsapp")).toString(), kNumber);
-    EXPECT_EQ(runTask(std::move(task)), WhatsappOtpResult{});
+    EXPECT_EQ(runTask(std::move(task)), WhatsappOtpOutcome::verified);
     // The code went only to the function: nothing printed holds it.
     for (const QString& line : logged) EXPECT_FALSE(line.contains(QStringLiteral("482913"))) << line.toStdString();
 }
@@ -244,7 +244,7 @@ TEST_F(WhatsappOtpDialogTest, OnlyTheLastBoxStartsTheCheckWhateverTheOrderOfTypi
     box(5)->selectAll();
     type(QStringLiteral("6"), 5);
     EXPECT_EQ(verifyCalls(), 1);
-    EXPECT_EQ(runTask(std::move(task)), WhatsappOtpResult{});
+    EXPECT_EQ(runTask(std::move(task)), WhatsappOtpOutcome::verified);
 }
 
 TEST_F(WhatsappOtpDialogTest, ClearingABoxMovesBackExceptFromTheFirst) {
@@ -263,7 +263,7 @@ TEST_F(WhatsappOtpDialogTest, ClearingABoxMovesBackExceptFromTheFirst) {
     EXPECT_EQ(box(0)->text(), QString());
     EXPECT_EQ(QApplication::focusWidget(), box(0));
     QTest::mouseClick(cancel(), Qt::LeftButton);
-    EXPECT_EQ(runTask(std::move(task)), std::nullopt);
+    EXPECT_EQ(runTask(std::move(task)), WhatsappOtpOutcome::cancelled);
 }
 
 TEST_F(WhatsappOtpDialogTest, APasteKeepsOneDigitInItsBoxAndAFullBoxKeepsItsDigit) {
@@ -279,7 +279,7 @@ TEST_F(WhatsappOtpDialogTest, APasteKeepsOneDigitInItsBoxAndAFullBoxKeepsItsDigi
     QTest::keyClicks(box(0), QStringLiteral("7"));
     EXPECT_EQ(box(0)->text(), QStringLiteral("6"));
     QTest::mouseClick(cancel(), Qt::LeftButton);
-    EXPECT_EQ(runTask(std::move(task)), std::nullopt);
+    EXPECT_EQ(runTask(std::move(task)), WhatsappOtpOutcome::cancelled);
 }
 
 TEST_F(WhatsappOtpDialogTest, AnAnswerWithoutOkTrueAsksAgainWithoutCountingAnAttempt) {
@@ -311,7 +311,7 @@ TEST_F(WhatsappOtpDialogTest, AnAnswerWithoutOkTrueAsksAgainWithoutCountingAnAtt
     EXPECT_EQ(boxes(), QStringLiteral("111111"));
     EXPECT_EQ(dialog()->failedAttempts(), 0);
     QTest::mouseClick(cancel(), Qt::LeftButton);
-    EXPECT_EQ(runTask(std::move(task)), std::nullopt);
+    EXPECT_EQ(runTask(std::move(task)), WhatsappOtpOutcome::cancelled);
 }
 
 TEST_F(WhatsappOtpDialogTest, RejectedCodesEmptyTheBoxesAndTheFifthClosesTheDialog) {
@@ -334,7 +334,7 @@ TEST_F(WhatsappOtpDialogTest, RejectedCodesEmptyTheBoxesAndTheFifthClosesTheDial
     }
     verifications.push_back(failure(QStringLiteral("invalid-argument")));
     type(QStringLiteral("000000"));
-    EXPECT_EQ(runTask(std::move(task)), std::nullopt);
+    EXPECT_EQ(runTask(std::move(task)), WhatsappOtpOutcome::failed);
     EXPECT_EQ(floatingText(), QStringLiteral("Trop de tentatives échouées."));
     EXPECT_EQ(FloatingMessage::current(window.get())->colour(), AppColors::danger);
 }
@@ -348,7 +348,7 @@ TEST_F(WhatsappOtpDialogTest, FourRejectedCodesThenTheRightOneVerify) {
     EXPECT_EQ(dialog()->failedAttempts(), 4);
     verifications.push_back(okAnswer(true));
     type(QStringLiteral("123456"));
-    EXPECT_EQ(runTask(std::move(task)), WhatsappOtpResult{});
+    EXPECT_EQ(runTask(std::move(task)), WhatsappOtpOutcome::verified);
 }
 
 TEST_F(WhatsappOtpDialogTest, AWaitingCheckHoldsTheBoxesAndCancel) {
@@ -365,7 +365,7 @@ TEST_F(WhatsappOtpDialogTest, AWaitingCheckHoldsTheBoxesAndCancel) {
     drainEvents();
     EXPECT_NE(dialog(), nullptr);
     gate.release();
-    EXPECT_EQ(runTask(std::move(task)), WhatsappOtpResult{});
+    EXPECT_EQ(runTask(std::move(task)), WhatsappOtpOutcome::verified);
 }
 
 TEST_F(WhatsappOtpDialogTest, ResendWaitsSixtySecondsCountingDownThenStartsAgain) {
@@ -404,7 +404,7 @@ TEST_F(WhatsappOtpDialogTest, ResendWaitsSixtySecondsCountingDownThenStartsAgain
     // The server may decide on a resend that no code is needed.
     requests.push_back(sent(false));
     QTest::mouseClick(resend(), Qt::LeftButton);
-    EXPECT_EQ(runTask(std::move(task)), WhatsappOtpResult{});
+    EXPECT_EQ(runTask(std::move(task)), WhatsappOtpOutcome::verified);
 }
 
 TEST_F(WhatsappOtpDialogTest, AFailedResendClosesOnAFunctionErrorAndStaysOtherwise) {
@@ -419,7 +419,7 @@ TEST_F(WhatsappOtpDialogTest, AFailedResendClosesOnAFunctionErrorAndStaysOtherwi
 
     requests.push_back(failure(QStringLiteral("unavailable")));
     QTest::mouseClick(resend(), Qt::LeftButton);
-    EXPECT_EQ(runTask(std::move(task)), std::nullopt);
+    EXPECT_EQ(runTask(std::move(task)), WhatsappOtpOutcome::failed);
     EXPECT_EQ(floatingText(), QStringLiteral("Erreur lors de l'envoi du code WhatsApp."));
 }
 
@@ -431,7 +431,7 @@ TEST_F(WhatsappOtpDialogTest, ClosingWhileAResendIsOutShowsNothingWhenItFails) {
     QTest::mouseClick(resend(), Qt::LeftButton);
     drainEvents();
     QTest::mouseClick(cancel(), Qt::LeftButton);
-    EXPECT_EQ(runTask(std::move(task)), std::nullopt);
+    EXPECT_EQ(runTask(std::move(task)), WhatsappOtpOutcome::cancelled);
     gate.release();
     drainEvents(6);
     EXPECT_EQ(FloatingMessage::current(window.get()), nullptr);

@@ -76,8 +76,8 @@ protected:
         functionsBackend.registerHandler("requestWhatsappOtp", [this](const Map& data, const functions::CallContext&) {
             return answerRequest(data);
         });
-        functionsBackend.registerHandler("verifyWhatsappOtp", [](const Map&, const functions::CallContext&) {
-            return okAnswer();
+        functionsBackend.registerHandler("verifyWhatsappOtp", [this](const Map&, const functions::CallContext&) {
+            return answerVerification();
         });
     }
     ~BookingDialogTest() override {
@@ -99,9 +99,13 @@ protected:
     QCoro::Task<Map> answerRequest(Map data) {
         requests << data.at("whatsapp").toString();
         if (holdRequests) co_await gate.wait();
+        if (requestRefusal) throw *requestRefusal;
         co_return requestAnswer;
     }
-    static QCoro::Task<Map> okAnswer() { co_return Map{{"ok", true}}; }
+    QCoro::Task<Map> answerVerification() {
+        if (codesRejected) throw async::CloudError("invalid-argument", "Code incorrect.");
+        co_return Map{{"ok", true}};
+    }
     // What the appointments screen hands over: the world's clock and the server's code check.
     BookingTools tools() { return {clock, {whatsapp_otp::requestCode, whatsapp_otp::verifyCode}}; }
 
@@ -197,6 +201,8 @@ protected:
     functions::EmbeddedBackend functionsBackend;
     functions::Functions functionsClient{functionsBackend};
     Map requestAnswer{{"sent", false}};  // no code needed unless a test says otherwise
+    std::optional<async::CloudError> requestRefusal;
+    bool codesRejected = false;
     bool holdRequests = false;
     QStringList requests;
     testing_support::Gate gate;
@@ -394,6 +400,60 @@ TEST_F(BookingDialogTest, ACancelledCodeCheckWritesNothingAndKeepsTheDialog) {
     EXPECT_EQ(floating()->text(), "Vérification WhatsApp annulée. Réessayez ou laissez le champ vide.");
     EXPECT_TRUE(booked().isEmpty());
     EXPECT_TRUE(body()->form().isSelected(serviceMap("Coupe", "", 0, 0)));
+}
+
+// A check that cannot go on for now keeps its own reason in view: no message inviting a new
+// try is laid over it.
+TEST_F(BookingDialogTest, ACodeCheckThatFailedLeavesItsReasonShown) {
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        std::function<void()> act;  // in the code dialog, once it is open
+        QString reason;
+    };
+    const auto typeWrongCodeFiveTimes = [this] {
+        for (int attempt = 0; attempt < WhatsappOtpDialog::kMaxFailedAttempts; ++attempt) {
+            auto* otp = window.findChild<WhatsappOtpDialog*>();
+            ASSERT_NE(otp, nullptr) << "attempt " << attempt;
+            for (int i = 0; i < WhatsappOtpDialog::kDigits; ++i)
+                QTest::keyClicks(otp->findChild<QLineEdit*>(QStringLiteral("otpBox%1").arg(i)), "7");
+            drainEvents(6);
+        }
+    };
+    const Case cases[] = {
+        {"FiveWrongCodes", [this] { requestAnswer = {}; codesRejected = true; }, typeWrongCodeFiveTimes,
+         "Trop de tentatives échouées."},
+        {"NoMoreCodesThisHour",
+         [this] {
+             requestRefusal = async::CloudError("resource-exhausted",
+                                                "Trop de codes demandés pour ce numéro. Réessayez dans 42 minutes.");
+         },
+         [] {}, "Trop de codes demandés pour ce numéro. Réessayez dans 42 minutes."},
+    };
+    openSalonWithTeam();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.arrange();
+        auto task = open();
+        tapService("Coupe");
+        type("bookingWhatsapp", "+212612345678");
+        pressCreate();
+        c.act();
+        waitUntil([&] { return createButton()->isEnabled(); });
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(window.findChild<WhatsappOtpDialog*>(), nullptr);
+        ASSERT_NE(floating(), nullptr);
+        EXPECT_EQ(floating()->text(), c.reason);
+        EXPECT_EQ(floating()->colour(), AppColors::danger);
+        EXPECT_TRUE(booked().isEmpty());
+        window.findChild<QWidget*>("dialogCloseButton")->setFocus();
+        tap(window.findChild<QWidget*>("dialogCloseButton"));
+        EXPECT_FALSE(finish(std::move(task)));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        requestAnswer = {{"sent", false}};
+        requestRefusal.reset();
+        codesRejected = false;
+    }
 }
 
 TEST_F(BookingDialogTest, AFailedChainWritesNothingShowsTheErrorAndTheRetryNeedsNoNewCode) {
