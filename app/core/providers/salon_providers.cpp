@@ -4,9 +4,12 @@
 #include "app/core/providers/salon_stream.h"
 
 const state::StreamProvider<std::optional<SalonModel>> ownerSalonProvider([](state::Ref& ref) {
-    const std::optional<auth::User> user = ref.follow(authStateProvider);
-    if (!user) return async::Stream<std::optional<SalonModel>>::just(std::nullopt);
-    return ref.read(databaseServiceProvider)->getOwnerSalon(user->uid);
+    using Salons = async::Stream<std::optional<SalonModel>>;
+    // Loading while the identity state is: "no salon" is said only of a signed-out state.
+    const std::optional<std::optional<auth::User>> user = followLoaded(ref, authStateProvider);
+    if (!user) return Salons::empty();
+    if (!*user) return Salons::just(std::nullopt);
+    return ref.read(databaseServiceProvider)->getOwnerSalon((*user)->uid);
 });
 
 const state::StreamProvider<QList<TeamMemberModel>> ownerTeamProvider([](state::Ref& ref) {

@@ -287,6 +287,51 @@ TEST_F(SalonStateTest, AFailedSalonBeforeAnyValueFailsItsFollowersWithTheSameErr
     }
 }
 
+// Lists built while the identity and the salon still load, as the shell's first screen builds
+// them: a failed first read leaves the error alone, with no stand-in list a view could show.
+TEST_F(SalonStateTest, AListWhoseFirstReadFailsWhileTheSalonLoadsHasItsErrorAndNoValue) {
+    putSalonData();
+    put("orders/o1", {{"salonId", "s1"}, {"createdAt", utc(2025, 2, 28)}});
+    put("inventory/i1", {{"salonId", "s1"}, {"quantity", 0}});
+    put("conversations/u1_s1", {{"ownerId", "s1"}, {"lastMessageAt", utc(2025, 2, 1)}});
+    signIn();
+    for (const char* collection : {"orders", "inventory", "conversations", "salons/s1/teamMembers"})
+        backend().failNext(collection, "unavailable");
+    keep(ownerOrdersProvider);
+    keep(ownerInventoryProvider);
+    keep(ownerConversationsProvider);
+    keep(ownerTeamProvider);
+    const auto expectOnlyTheError = [&](const auto& provider, const char* name) {
+        SCOPED_TRACE(name);
+        waitUntil([&] { return container.read(provider).hasError(); });
+        const auto value = container.read(provider);
+        ASSERT_TRUE(value.hasError());
+        EXPECT_EQ(value.error()->code(), "unavailable");
+        EXPECT_FALSE(value.hasValue());
+    };
+    expectOnlyTheError(ownerOrdersProvider, "orders");
+    expectOnlyTheError(ownerInventoryProvider, "inventory");
+    expectOnlyTheError(ownerConversationsProvider, "conversations");
+    expectOnlyTheError(ownerTeamProvider, "team");
+}
+
+// The same one level up: the salon read while a kept session is restored, at the program's start.
+TEST_F(SalonStateTest, ASalonWhoseFirstReadFailsAsTheSessionIsRestoredFailsItsLists) {
+    putSalonData();
+    signIn();
+    restart();
+    auth::Auth::setInstance(client.get());
+    backend().failNext("salons", "permission-denied");
+    keep(ownerTeamProvider);
+    waitUntil([&] { return container.read(ownerTeamProvider).hasError(); });
+    const auto salon = container.read(ownerSalonProvider);
+    ASSERT_TRUE(salon.hasError());
+    EXPECT_FALSE(salon.hasValue()) << "no stand-in \"no salon\" beside the failure";
+    const auto team = container.read(ownerTeamProvider);
+    ASSERT_TRUE(team.hasError()) << "the team passes for empty";
+    EXPECT_EQ(team.error()->code(), "permission-denied");
+}
+
 TEST_F(SalonStateTest, AFailedReloadOfTheSalonKeepsItsFollowersOnTheLastSalon) {
     putSalonData();
     signIn();
