@@ -2,6 +2,7 @@
 
 #include "app/core/models/field_reader.h"
 #include "app/core/providers/agenda_providers.h"
+#include "app/core/providers/read_again.h"
 #include "app/core/providers/salon_providers.h"
 #include "app/core/providers/service_providers.h"
 #include "app/ui/agenda/agenda_day_layout.h"
@@ -13,6 +14,7 @@
 #include "app/ui/appointments/appointment_detail_dialog.h"
 #include "app/ui/kit/card_frame.h"
 #include "app/ui/kit/date_picker_dialog.h"
+#include "app/ui/kit/error_view.h"
 #include "app/ui/theme/app_colors.h"
 #include "platform/async/clock.h"
 #include "platform/async/detach.h"
@@ -23,11 +25,14 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
 using namespace agenda;
 
 namespace {
+
+enum DayPage { gridPage, failurePage };
 
 const QDate kFirstPickable(2020, 1, 1);
 const QDate kLastPickable(2030, 1, 1);
@@ -75,7 +80,17 @@ AgendaScreen::AgendaScreen(state::Container& container, QWidget* parent)
     column->setSpacing(0);
     m_toolbar = new AgendaToolbar;
     column->addWidget(m_toolbar);
-    column->addWidget(buildGridCard(), 1);
+    m_dayPages = new QStackedWidget;
+    m_dayPages->insertWidget(gridPage, buildGridCard());
+    m_error = new ErrorView(QString());
+    m_error->setObjectName(QStringLiteral("agendaError"));
+    m_error->offerRetry();
+    connect(m_error, &ErrorView::retryRequested, this, [this] {
+        readAgain(m_container, agendaDayAppointmentsProvider);
+        m_container.invalidate(ownerTeamProvider);
+    });
+    m_dayPages->insertWidget(failurePage, m_error);
+    column->addWidget(m_dayPages, 1);
 
     connect(m_toolbar, &AgendaToolbar::todayRequested, this, [this] { setDate(deviceNow()); });
     connect(m_toolbar, &AgendaToolbar::previousDayRequested, this, [this] { setDate(m_selected.addDays(-1)); });
@@ -94,10 +109,19 @@ AgendaScreen::AgendaScreen(state::Container& container, QWidget* parent)
         showDay();
     });
     m_watch.watch(ownerTeamProvider, [this](const state::AsyncValue<QList<TeamMemberModel>>& team) {
+        m_teamFailure = team.hasError() ? std::optional(team.error()->message()) : std::nullopt;
+        showFailure();
         m_team = team.valueOr({});
         showDay();
     });
     m_watch.watch(agendaDayAppointmentsProvider, [this](const state::AsyncValue<QList<AppointmentModel>>& day) {
+        // A failed day must not pass for a free one, nor for the day shown before.
+        m_dayFailure = day.hasError() ? std::optional(day.error()->message()) : std::nullopt;
+        showFailure();
+        if (m_dayFailure) {
+            m_shownDay.reset();
+            return;
+        }
         // Loading a new day keeps the last one's list: nothing to lay out again until it arrives.
         if (day.hasValue() && day.sharedValue() == m_shownDay) return;
         m_shownDay = day.sharedValue();
@@ -171,6 +195,12 @@ void AgendaScreen::showDay() {
     m_grid->setDay(day, width, markerY(now, selected, day.span));
     // The header's range follows the grid's only once both are resized.
     m_headerArea->horizontalScrollBar()->setValue(m_gridArea->horizontalScrollBar()->value());
+}
+
+void AgendaScreen::showFailure() {
+    const std::optional<QString>& failure = m_dayFailure ? m_dayFailure : m_teamFailure;
+    if (failure) m_error->setMessage(ErrorView::failure(*failure));
+    m_dayPages->setCurrentIndex(failure ? failurePage : gridPage);
 }
 
 void AgendaScreen::setDate(const QDateTime& date) { m_container.set(agendaSelectedDateProvider, date); }

@@ -1,6 +1,7 @@
 #include "app/ui/appointments/appointments_screen.h"
 
 #include "app/core/providers/appointments_providers.h"
+#include "app/core/providers/read_again.h"
 #include "app/core/providers/salon_providers.h"
 #include "app/core/providers/service_providers.h"
 #include "app/core/services/client_phone_book.h"
@@ -11,6 +12,7 @@
 #include "app/ui/appointments/appointment_tile.h"
 #include "app/ui/kit/chip.h"
 #include "app/ui/kit/directional_label.h"
+#include "app/ui/kit/error_view.h"
 #include "app/ui/kit/material_icon.h"
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
@@ -87,6 +89,12 @@ AppointmentsScreen::AppointmentsScreen(state::Container& container, BookingOpene
     m_body = new QStackedWidget;
     m_body->addWidget(m_list);
     m_body->addWidget(m_none);
+    m_error = new ErrorView(QString());
+    m_error->setObjectName(QStringLiteral("appointmentsError"));
+    m_error->offerRetry();
+    connect(m_error, &ErrorView::retryRequested, this,
+            [this] { readAgain(m_container, ownerAppointmentsRangeProvider); });
+    m_body->addWidget(m_error);
     column->addWidget(m_body, 1);
 
     connect(m_search, &QLineEdit::textChanged, this, [this] { showFiltered(Change::newSelection); });
@@ -100,10 +108,8 @@ AppointmentsScreen::AppointmentsScreen(state::Container& container, BookingOpene
     });
     // Read by the dialogs this screen opens: kept live while it stands.
     m_watch.listen(ownerTeamProvider, [](const auto&) {});
-    m_watch.watch(ownerAppointmentsRangeProvider, [this](const state::AsyncValue<QList<AppointmentModel>>& period) {
-        m_filter.setAppointments(period.valueOr({}));
-        showFiltered(Change::periodChanged);
-    });
+    m_watch.watch(ownerAppointmentsRangeProvider,
+                  [this](const state::AsyncValue<QList<AppointmentModel>>& period) { showAppointments(period); });
     retranslate();
 }
 
@@ -177,7 +183,18 @@ void AppointmentsScreen::showFiltered(Change change) {
     // A live change keeps the rows in view where they are; a new search or status starts afresh.
     if (change == Change::periodChanged) m_rows.setRecords(shown);
     else m_rows.resetRecords(shown);
-    m_body->setCurrentWidget(m_rows.rowCount() > 0 ? static_cast<QWidget*>(m_list) : m_none);
+    m_body->setCurrentWidget(m_failed              ? static_cast<QWidget*>(m_error)
+                             : m_rows.rowCount() > 0 ? static_cast<QWidget*>(m_list)
+                                                     : m_none);
+}
+
+void AppointmentsScreen::showAppointments(const state::AsyncValue<QList<AppointmentModel>>& period) {
+    // What was kept through a failure may be another period's: the failure shows instead.
+    m_failed = period.hasError();
+    if (m_failed) m_error->setMessage(ErrorView::failure(period.error()->message()));
+    m_count->setVisible(!m_failed);
+    m_filter.setAppointments(m_failed ? QList<AppointmentModel>() : period.valueOr({}));
+    showFiltered(Change::periodChanged);
 }
 
 void AppointmentsScreen::openBooking() {

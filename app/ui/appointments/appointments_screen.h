@@ -13,6 +13,7 @@
 #include <qcoro/qcorotask.h>
 
 class Chip;
+class ErrorView;
 class QLabel;
 class QLineEdit;
 class QListView;
@@ -22,8 +23,9 @@ class QStackedWidget;
 // Section 2 of the shell: the salon's appointments of a period, newest first, with a search on
 // the client's or the service's name, status chips, the period chips and the button that books
 // a new appointment. The period's count is shown before search and filters. The list follows
-// the period's appointments live; while they load or after a failure the last list received
-// (or none) stays, without a message. A click on a row opens the appointment's detail.
+// the period's appointments live; while they load the last list received (or none) stays, and a
+// failed read shows the error with "Réessayer" in place of the list. A click on a row opens the
+// appointment's detail.
 class AppointmentsScreen : public QWidget {
     Q_OBJECT
 public:
@@ -51,6 +53,7 @@ private:
     void showPeriod(AppointmentsPeriod period);
     enum class Change { periodChanged, newSelection };
     void showFiltered(Change change);
+    void showAppointments(const state::AsyncValue<QList<AppointmentModel>>& period);
     void retranslate();
     void openBooking();
 
@@ -70,4 +73,6 @@ private:
     QStackedWidget* m_body = nullptr;
     QListView* m_list = nullptr;
     QLabel* m_none = nullptr;
+    ErrorView* m_error = nullptr;
+    bool m_failed = false;  // the period's read failed: its error stands in for the list
 };

@@ -44,6 +44,8 @@ BlacklistView::BlacklistView(Actions actions, QWidget* parent) : QWidget(parent)
     loadingLayout->addWidget(new Spinner, 0, Qt::AlignCenter);
     m_pages->insertWidget(loadingPage, loading);
     m_error = new ErrorView(QString());
+    m_error->offerRetry();
+    connect(m_error, &ErrorView::retryRequested, this, [this] { m_actions.retry(); });
     m_pages->insertWidget(errorPage, m_error);
     m_pages->insertWidget(noSalonPage, new QWidget);
 

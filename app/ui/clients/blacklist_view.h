@@ -23,11 +23,13 @@ public:
     struct Actions {
         std::function<void()> add;                             // opens the block dialog
         std::function<QCoro::Task<>(BlacklistEntry)> unblock;  // removes one entry; reports its own failure
+        std::function<void()> retry;                           // reads the salon's entries again after a failure
     };
 
     explicit BlacklistView(Actions actions, QWidget* parent = nullptr);
 
-    // While the salon loads; when it failed; when there is none (an empty area, no button).
+    // While the salon loads; when it or its entries failed (with "Réessayer"); when there is none
+    // (an empty area, no button).
     void showLoading();
     void showError(const QString& message);
     void showNoSalon();

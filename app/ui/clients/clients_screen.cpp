@@ -1,6 +1,7 @@
 #include "app/ui/clients/clients_screen.h"
 
 #include "app/core/providers/client_providers.h"
+#include "app/core/providers/read_again.h"
 #include "app/core/providers/salon_providers.h"
 #include "app/core/services/translate.h"
 #include "app/core/utils/currency_helper.h"
@@ -90,6 +91,9 @@ ClientsScreen::ClientsScreen(state::Container& container, QWidget* parent)
     m_pages = new LoadPages;
     outer->addWidget(m_pages);
     m_pages->errorView()->setObjectName(QStringLiteral("clientsError"));
+    m_pages->offerRetry();
+    connect(m_pages, &LoadPages::retryRequested, this,
+            [this] { readAgain(m_container, ownerClientSummariesProvider); });
     auto* body = new QWidget;
     body->setObjectName(QStringLiteral("clientsBody"));
     buildBody(body);
@@ -219,6 +223,7 @@ void ClientsScreen::buildBody(QWidget* body) {
     m_blacklistView = new BlacklistView(BlacklistView::Actions{
         .add = [this] { openBlockDialog(); },
         .unblock = [this](BlacklistEntry entry) { return unblock(std::move(entry)); },
+        .retry = [this] { readBlacklistAgain(); },
     });
     m_content->insertWidget(blacklistPage, m_blacklistView);
     column->addWidget(m_content, 1);
@@ -265,11 +270,23 @@ void ClientsScreen::showSalon(const state::AsyncValue<std::optional<SalonModel>>
 void ClientsScreen::followBlacklist(const QString& salonId) {
     if (salonId == m_blacklistSalonId && m_blacklistFeed.active()) return;
     m_blacklistSalonId = salonId;
-    // Until the document arrives, and after a failed read, the tab shows no entry.
+    // Until the document arrives the tab shows no entry; a failed read says so.
     m_blacklistView->showEntries({});
     m_blacklistFeed = m_blacklist.watch(salonId).subscribe(
         [this](const QList<BlacklistEntry>& entries) { m_blacklistView->showEntries(entries); },
-        [this](const async::CloudError&) { m_blacklistView->showEntries({}); });
+        [this](const async::CloudError& error) {
+            m_blacklistView->showError(ErrorView::failure(QString::fromUtf8(error.what())));
+        });
+}
+
+void ClientsScreen::readBlacklistAgain() {
+    if (m_container.read(ownerSalonProvider).hasError()) {
+        m_container.invalidate(ownerSalonProvider);
+        return;
+    }
+    if (!m_salon) return;
+    m_blacklistFeed.cancel();
+    followBlacklist(m_salon->id());
 }
 
 void ClientsScreen::setTab(ClientsTab tab) {

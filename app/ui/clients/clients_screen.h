@@ -47,6 +47,7 @@ private:
     void showSummaries(const state::AsyncValue<QList<ClientSummaryModel>>& summaries);
     void showSalon(const state::AsyncValue<std::optional<SalonModel>>& salon);
     void followBlacklist(const QString& salonId);
+    void readBlacklistAgain();
     void setTab(ClientsTab tab);
     void setSort(ClientsSort sort);
     void showSort();

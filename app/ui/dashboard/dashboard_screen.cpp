@@ -5,6 +5,7 @@
 #include "app/core/providers/desktop_nav_provider.h"
 #include "app/core/providers/owner_display_name.h"
 #include "app/core/providers/owner_tasks_providers.h"
+#include "app/core/providers/read_again.h"
 #include "app/core/providers/salon_providers.h"
 #include "app/ui/kit/material_icon.h"
 #include "app/ui/theme/app_colors.h"
@@ -19,6 +20,7 @@
 #include "app/ui/kit/full_height_list_view.h"
 #include "app/ui/kit/card_frame.h"
 #include "app/ui/kit/directional_label.h"
+#include "app/ui/kit/error_view.h"
 #include "app/ui/dashboard/owner_setup_card.h"
 #include "app/ui/dashboard/owner_tasks_card.h"
 #include "app/ui/kit/stat_card.h"
@@ -234,6 +236,12 @@ DashboardScreen::DashboardScreen(state::Container& container, QWidget* parent)
     m_noToday->setAlignment(Qt::AlignCenter);
     m_noToday->setContentsMargins(0, 24, 0, 24);
     todayBody->addWidget(m_noToday);
+    m_todayError = new ErrorView(QString());
+    m_todayError->setObjectName(QStringLiteral("todayError"));
+    m_todayError->offerRetry();
+    connect(m_todayError, &ErrorView::retryRequested, this,
+            [this] { readAgain(m_container, ownerHomeAppointmentsProvider); });
+    todayBody->addWidget(m_todayError);
     lists->addWidget(todayCard, 3, Qt::AlignTop);
     auto* weekCard = new SectionCard(QStringLiteral("weekCard"), MaterialIcon::barChart, m_weekTitle, m_weekRows);
     lists->addWidget(weekCard, 2, Qt::AlignTop);
@@ -283,13 +291,17 @@ void DashboardScreen::refresh() {
     if (!m_ready) return;
     // A value still loading for the first time, or failed before any value, counts as absent.
     const std::optional<SalonModel> salon = m_container.read(ownerSalonProvider).valueOr(std::nullopt);
-    const QList<AppointmentModel> appointments = m_container.read(ownerHomeAppointmentsProvider).valueOr({});
+    const state::AsyncValue<QList<AppointmentModel>> home = m_container.read(ownerHomeAppointmentsProvider);
+    const QList<AppointmentModel> appointments = home.valueOr({});
     const QDate salonToday =
         TimezoneHelper::salonWallClockNow(salon ? std::optional<QString>(salon->timezone()) : std::nullopt).date();
     const DashboardFigures figures = DashboardFigures::of(appointments, salonToday);
     showHeader();
     showFigures(figures);
-    showToday(figures.today, salon ? salon->currency() : CurrencyHelper::defaultCurrency);
+    // Today's list says when it could not be read, rather than pass for a day without appointments.
+    const std::optional<QString> failure =
+        home.hasError() ? std::optional(ErrorView::failure(home.error()->message())) : std::nullopt;
+    showToday(figures.today, salon ? salon->currency() : CurrencyHelper::defaultCurrency, failure);
     showWeek(figures);
 }
 
@@ -324,7 +336,8 @@ void DashboardScreen::showFigures(const DashboardFigures& figures) {
                             i18n::tr("dashboard_revenue_ca", {{QStringLiteral("amount"), weekRevenue}}));
 }
 
-void DashboardScreen::showToday(const QList<AppointmentModel>& today, const QString& currency) {
+void DashboardScreen::showToday(const QList<AppointmentModel>& today, const QString& currency,
+                                const std::optional<QString>& failure) {
     m_todayTitle->setText(i18n::tr("dashboard_today_rdv"));
     m_noToday->setText(i18n::tr("dashboard_no_today"));
     if (currency != m_currency) {
@@ -334,8 +347,10 @@ void DashboardScreen::showToday(const QList<AppointmentModel>& today, const QStr
     }
     // Applied by id: only the rows that changed repaint.
     m_todayRows.setRecords(today);
-    m_todayList->setVisible(!today.isEmpty());
-    m_noToday->setVisible(today.isEmpty());
+    m_todayList->setVisible(!failure && !today.isEmpty());
+    m_noToday->setVisible(!failure && today.isEmpty());
+    m_todayError->setVisible(failure.has_value());
+    if (failure) m_todayError->setMessage(*failure);
 }
 
 void DashboardScreen::showWeek(const DashboardFigures& figures) {

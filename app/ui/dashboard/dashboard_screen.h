@@ -10,11 +10,13 @@
 #include <QList>
 #include <QWidget>
 #include <array>
+#include <optional>
 #include <qcoro/qcorotask.h>
 
 class AppointmentTileDelegate;
 class CollapsibleCard;
 class ClientPhoneBook;
+class ErrorView;
 class FullHeightListView;
 class OwnerSetupCard;
 class OwnerTasksCard;
@@ -64,7 +66,8 @@ private:
     void refresh();
     void showHeader();
     void showFigures(const DashboardFigures& figures);
-    void showToday(const QList<AppointmentModel>& today, const QString& currency);
+    // failure: why the appointments could not be read; it stands in for the list.
+    void showToday(const QList<AppointmentModel>& today, const QString& currency, const std::optional<QString>& failure);
     void showWeek(const DashboardFigures& figures);
 
     state::Container& m_container;
@@ -85,6 +88,7 @@ private:
     ClientPhoneBook* m_phones;
     QString m_currency;
     QLabel* m_noToday;
+    ErrorView* m_todayError;
     QLabel* m_weekTitle;
     QVBoxLayout* m_weekRows;
 };

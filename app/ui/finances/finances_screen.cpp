@@ -81,23 +81,15 @@ FinancesScreen::FinancesScreen(state::Container& container, QWidget* parent)
 
     m_pages = new QStackedWidget;
     m_pages->insertWidget(loadingPage, new LoadingView);
-    auto* failure = new QWidget;
-    failure->setObjectName(QStringLiteral("financesFailure"));
-    auto* failureColumn = new QVBoxLayout(failure);
-    failureColumn->addStretch(1);
     m_error = new ErrorView(QString());
     m_error->setObjectName(QStringLiteral("financesError"));
-    failureColumn->addWidget(m_error);
-    m_retry = new QPushButton;
-    m_retry->setObjectName(QStringLiteral("financesRetry"));
-    setButtonVariant(m_retry, ButtonVariant::Primary);
-    m_retry->setCursor(Qt::PointingHandCursor);
-    connect(m_retry, &QPushButton::clicked, this, [this] {
+    m_error->offerRetry();
+    m_error->retryButton()->setObjectName(QStringLiteral("financesRetry"));
+    connect(m_error, &ErrorView::retryRequested, this, [this] {
         if (m_loadedSalonId) async::detach(loadData(*m_loadedSalonId), "finances retry");
+        else m_container.invalidate(ownerSalonProvider);  // the salon itself could not be read
     });
-    failureColumn->addWidget(m_retry, 0, Qt::AlignHCenter);
-    failureColumn->addStretch(2);
-    m_pages->insertWidget(errorPage, failure);
+    m_pages->insertWidget(errorPage, m_error);
     auto* scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -111,7 +103,16 @@ FinancesScreen::FinancesScreen(state::Container& container, QWidget* parent)
     column->addWidget(m_pages, 1);
 
     showMonth();
-    m_watch.watch(ownerSalonProvider, [this](const auto& salon) { showSalon(salon.valueOr(std::nullopt)); });
+    m_watch.watch(ownerSalonProvider, [this](const state::AsyncValue<std::optional<SalonModel>>& salon) {
+        // Without a salon's first value there are no figures to load: its failure is theirs.
+        if (salon.hasError() && !salon.hasValue()) {
+            m_error->setMessage(ErrorView::failure(salon.error()->message()));
+            m_pages->setCurrentIndex(errorPage);
+            return;
+        }
+        if (salon.isLoading() && !salon.hasValue()) m_pages->setCurrentIndex(loadingPage);
+        showSalon(salon.valueOr(std::nullopt));
+    });
 }
 
 void FinancesScreen::buildBody(QWidget* body) {
@@ -248,7 +249,6 @@ void FinancesScreen::showFigures() {
     m_chargesHeading->setText(i18n::tr("finances_charges"));
     m_add->setText(i18n::tr("common_add"));
     m_empty->setText(i18n::tr("finances_no_charges"));
-    m_retry->setText(i18n::tr("common_retry"));
     m_previous->setToolTip(i18n::tr("finances_previous_month"));
     m_next->setToolTip(i18n::tr("finances_next_month"));
 }

@@ -70,7 +70,6 @@ private:
     QPushButton* m_next;
     QStackedWidget* m_pages;
     ErrorView* m_error;
-    QPushButton* m_retry;
     std::array<StatCard*, 3> m_cards{};
     QLabel* m_chargesHeading;
     QPushButton* m_add;

@@ -8,6 +8,11 @@ LoadPages::LoadPages(QWidget* parent) : QStackedWidget(parent), m_error(new Erro
     insertWidget(errorPage, m_error);
 }
 
+void LoadPages::offerRetry() {
+    m_error->offerRetry();
+    connect(m_error, &ErrorView::retryRequested, this, &LoadPages::retryRequested, Qt::UniqueConnection);
+}
+
 void LoadPages::showFailure(const QString& detail) {
     m_error->setMessage(ErrorView::failure(detail));
     setCurrentIndex(errorPage);

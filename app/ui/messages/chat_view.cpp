@@ -57,6 +57,9 @@ ChatView::ChatView(state::Container& container, ConversationModel conversation, 
     m_body = new QStackedWidget;
     m_loading = new LoadingView;
     m_error = new ErrorView(QString());
+    m_error->offerRetry();
+    connect(m_error, &ErrorView::retryRequested, this,
+            [this] { m_container.invalidate(conversationMessagesProvider(m_conversation.id())); });
     m_empty = makeLabel(QString(), AppFonts::text(14), AppColors::textMuted, QStringLiteral("chatEmpty"));
     m_empty->setAlignment(Qt::AlignCenter);
     m_model = new RecordListModel<MessageModel>(this);

@@ -2,6 +2,7 @@
 
 #include "app/core/providers/auth_providers.h"
 #include "app/core/providers/message_providers.h"
+#include "app/core/providers/read_again.h"
 #include "app/core/providers/service_providers.h"
 #include "app/core/services/translate.h"
 #include "app/ui/kit/directional_label.h"
@@ -54,6 +55,9 @@ MessagesScreen::MessagesScreen(state::Container& container, QWidget* parent)
     m_listPages = new QStackedWidget;
     m_listLoading = new LoadingView;
     m_listError = new ErrorView(QString());
+    m_listError->offerRetry();
+    connect(m_listError, &ErrorView::retryRequested, this,
+            [this] { readAgain(m_container, ownerConversationsProvider); });
     m_listEmpty = makeLabel(QString(), AppFonts::text(14), AppColors::textMuted, QStringLiteral("conversationsEmpty"));
     m_listEmpty->setAlignment(Qt::AlignCenter);
     m_listEmpty->setWordWrap(true);

@@ -1,6 +1,7 @@
 #include "app/ui/promotions/promotions_screen.h"
 
 #include "app/core/models/promotion_settings.h"
+#include "app/core/providers/read_again.h"
 #include "app/core/providers/salon_providers.h"
 #include "app/core/providers/service_providers.h"
 #include "app/core/providers/shop_providers.h"
@@ -114,6 +115,8 @@ PromotionsScreen::PromotionsScreen(state::Container& container, QWidget* parent)
     column->addWidget(m_loading);
     m_error = new ErrorView(QString());
     m_error->setObjectName(QStringLiteral("promotionsError"));
+    m_error->offerRetry();
+    connect(m_error, &ErrorView::retryRequested, this, [this] { readAgain(m_container, ownerPromotionsProvider); });
     m_error->hide();
     column->addWidget(m_error);
 
@@ -203,7 +206,7 @@ void PromotionsScreen::showSalon(const state::AsyncValue<std::optional<SalonMode
 }
 
 void PromotionsScreen::showPromotions(const state::AsyncValue<QList<PromotionModel>>& promotions) {
-    const bool failed = promotions.hasError() && !promotions.hasValue();
+    const bool failed = promotions.hasError();
     const bool loading = !failed && !promotions.hasValue();
     m_loading->setVisible(loading);
     m_error->setVisible(failed);

@@ -49,6 +49,9 @@ ServicesPacksScreen::ServicesPacksScreen(state::Container& container, QWidget* p
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     m_pages = new LoadPages;
+    // The services and packs are the salon's: reading them again is reading the salon again.
+    m_pages->offerRetry();
+    connect(m_pages, &LoadPages::retryRequested, this, [this] { m_container.invalidate(ownerSalonProvider); });
     outer->addWidget(m_pages);
 
     m_content = new QWidget;

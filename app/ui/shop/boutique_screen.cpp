@@ -1,5 +1,6 @@
 #include "app/ui/shop/boutique_screen.h"
 
+#include "app/core/providers/read_again.h"
 #include "app/core/providers/salon_providers.h"
 #include "app/core/providers/service_providers.h"
 #include "app/core/providers/shop_providers.h"
@@ -71,6 +72,7 @@ BoutiqueScreen::BoutiqueScreen(state::Container& container, QWidget* parent)
     connect(m_products, &ProductsTab::editRequested, this, [this](const ProductModel& p) { showProductForm(p); });
     connect(m_products, &ProductsTab::deleteRequested, this,
             [this](const ProductModel& p) { async::detach(deleteProduct(p), "Deleting a product"); });
+    connect(m_products, &ProductsTab::retryRequested, this, [this] { readAgain(m_container, ownerProductsProvider); });
     m_tabPages->addWidget(m_products);
     column->addWidget(m_tabPages, 1);
     connect(m_tabs, &QTabBar::currentChanged, this, &BoutiqueScreen::showTab);
@@ -102,6 +104,7 @@ void BoutiqueScreen::showTab(int tab) {
         if (move.kind == OrderMove::Kind::giveBack) showReturnDialog(order);
         else async::detach(moveOrder(order, move), "Moving an order");
     });
+    connect(m_orders, &OrdersTab::retryRequested, this, [this] { readAgain(m_container, ownerOrdersProvider); });
     m_tabPages->addWidget(m_orders);
     m_tabPages->setCurrentWidget(m_orders);
     m_ordersWatch = std::make_unique<state::Watcher>(m_container, m_orders);

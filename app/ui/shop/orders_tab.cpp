@@ -54,6 +54,8 @@ OrdersTab::OrdersTab(QWidget* parent) : QWidget(parent) {
     column->addLayout(filters);
 
     m_pages = new LoadPages;
+    m_pages->offerRetry();
+    connect(m_pages, &LoadPages::retryRequested, this, &OrdersTab::retryRequested);
     QWidget* empty = CatalogueLook::emptyState(MaterialIcon::receiptLong, QString(), QStringLiteral("noOrders"));
     m_empty = empty->findChild<QLabel*>(QStringLiteral("emptyText"));
     m_pages->addWidget(empty);
@@ -75,7 +77,8 @@ OrdersTab::OrdersTab(QWidget* parent) : QWidget(parent) {
 }
 
 void OrdersTab::showOrders(const state::AsyncValue<QList<OrderModel>>& orders) {
-    if (orders.hasError() && !orders.hasValue()) {
+    // The orders kept through a failure may be another period's.
+    if (orders.hasError()) {
         m_pages->showFailure(orders.error()->message());
         m_orders.reset();
         return;

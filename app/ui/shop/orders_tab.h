@@ -39,6 +39,8 @@ signals:
     // Every choice, also of the period already shown: its window moves up to now.
     void periodChosen(OrdersPeriod period);
     void moveRequested(const OrderModel& order, const OrderMove& move);
+    // "Réessayer" after a failed read.
+    void retryRequested();
 
 private:
     void showList();

@@ -74,6 +74,8 @@ ProductsTab::ProductsTab(QWidget* parent) : QWidget(parent) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     m_pages = new LoadPages;
+    m_pages->offerRetry();
+    connect(m_pages, &LoadPages::retryRequested, this, &ProductsTab::retryRequested);
     column->addWidget(m_pages);
     QWidget* empty = CatalogueLook::emptyState(MaterialIcon::storefront, QString(), QStringLiteral("noProducts"));
     m_empty = empty->findChild<QLabel*>(QStringLiteral("emptyText"));
@@ -111,7 +113,7 @@ ProductsTab::ProductsTab(QWidget* parent) : QWidget(parent) {
 }
 
 void ProductsTab::showProducts(const state::AsyncValue<QList<ProductModel>>& products) {
-    if (products.hasError() && !products.hasValue()) {
+    if (products.hasError()) {
         m_pages->showFailure(products.error()->message());
         return;
     }

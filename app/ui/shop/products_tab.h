@@ -30,6 +30,8 @@ public:
 signals:
     void editRequested(const ProductModel& product);
     void deleteRequested(const ProductModel& product);
+    // "Réessayer" after a failed read.
+    void retryRequested();
 
 private:
     LoadPages* m_pages;

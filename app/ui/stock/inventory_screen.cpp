@@ -1,5 +1,6 @@
 #include "app/ui/stock/inventory_screen.h"
 
+#include "app/core/providers/read_again.h"
 #include "app/core/providers/salon_providers.h"
 #include "app/core/providers/service_providers.h"
 #include "app/core/providers/shop_providers.h"
@@ -71,6 +72,8 @@ InventoryScreen::InventoryScreen(state::Container& container, QWidget* parent)
     m_pages = {new LoadingView, m_error = new ErrorView(QString()),
                CatalogueLook::emptyState(MaterialIcon::inventory2, QString(), QStringLiteral("noStockItems"))};
     m_empty = m_pages[emptyPage]->findChild<QLabel*>(QStringLiteral("emptyText"));
+    m_error->offerRetry();
+    connect(m_error, &ErrorView::retryRequested, this, [this] { readAgain(m_container, ownerInventoryProvider); });
     m_cards = new InventoryCardDelegate(this);
     m_grid = new InventoryGridView(m_cards);
     m_grid->setObjectName(QStringLiteral("inventoryGrid"));
@@ -117,7 +120,7 @@ void InventoryScreen::showSalon(const state::AsyncValue<std::optional<SalonModel
 }
 
 void InventoryScreen::showItems(const state::AsyncValue<QList<InventoryModel>>& items) {
-    if (items.hasError() && !items.hasValue()) {
+    if (items.hasError()) {
         m_error->setMessage(ErrorView::failure(items.error()->message()));
         showPage(errorPage);
         return;

@@ -1,6 +1,7 @@
 #include "app/ui/team/team_screen.h"
 
 #include "app/core/forms/member_forms.h"
+#include "app/core/providers/read_again.h"
 #include "app/core/providers/salon_providers.h"
 #include "app/core/providers/service_providers.h"
 #include "app/core/services/catalogue_changes.h"
@@ -80,6 +81,8 @@ TeamScreen::TeamScreen(state::Container& container, QWidget* parent)
     column->addWidget(m_body, 1);
 
     m_members = new LoadPages;
+    m_members->offerRetry();
+    connect(m_members, &LoadPages::retryRequested, this, [this] { readAgain(m_container, ownerTeamProvider); });
     auto* empty = new QWidget;
     auto* emptyColumn = new QVBoxLayout(empty);
     emptyColumn->addStretch(1);
@@ -107,6 +110,8 @@ TeamScreen::TeamScreen(state::Container& container, QWidget* parent)
     m_body->addWidget(m_members);
 
     m_services = new LoadPages;
+    m_services->offerRetry();
+    connect(m_services, &LoadPages::retryRequested, this, [this] { readAgain(m_container, ownerTeamProvider); });
     m_priority = new PriorityTab(
         [this](const QString& service, const QString& member, int step) {
             async::detach(movePriority(service, member, step), "Moving a member's priority");
@@ -173,7 +178,7 @@ void TeamScreen::showSalon(const state::AsyncValue<std::optional<SalonModel>>& s
 
 void TeamScreen::showTeam(const state::AsyncValue<QList<TeamMemberModel>>& team) {
     m_teamLoading = team.isLoading() && !team.hasValue();
-    if (team.hasError() && !team.hasValue())
+    if (team.hasError())
         m_teamError = team.error()->message();
     else m_teamError.reset();
     m_team = team.valueOr({});

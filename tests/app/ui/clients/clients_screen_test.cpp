@@ -200,6 +200,28 @@ TEST_F(ClientsScreenTest, AFailedQueryShowsItsErrorInPlaceOfTheScreen) {
     EXPECT_TRUE(error.startsWith("Erreur : permission-denied")) << error.toStdString();
 }
 
+TEST_F(ClientsScreenTest, AFailedBlacklistReadSaysSoAndRetryReadsItAgain) {
+    openSalon({{"blacklist", Array{Value(Map{{"name", "Sara"}, {"phone", "+212600000000"},
+                                             {"blockedAt", utc(2026, 1, 2)}})}}});
+    // The shell's first screen reads the salon's document first; the blacklist's own read fails.
+    window.setCentralWidget(shell = new DesktopShell(container));
+    drainEvents();
+    backend().failNext("salons/s1", "unavailable");
+    click(shell->sidebar()->item(sectionNumber(ShellSection::clients)));
+    screen = qobject_cast<ClientsScreen*>(shell->sectionView(sectionNumber(ShellSection::clients)));
+    ASSERT_NE(screen, nullptr);
+    chooseTab("tabChip_blacklist");
+    auto* error = screen->blacklistView()->findChild<ErrorView*>();
+    ASSERT_TRUE(waitUntil([&] { return error->isVisible(); })) << "the failed read passes for an empty blacklist";
+    EXPECT_TRUE(error->message().startsWith("Erreur")) << error->message().toStdString();
+    EXPECT_FALSE(shown("blacklistEmpty"));
+
+    click(error->retryButton());
+    ASSERT_TRUE(waitUntil([&] { return screen->blacklistView()->entries().size() == 1; }));
+    EXPECT_FALSE(error->isVisible());
+    EXPECT_EQ(text("blacklistName"), "Sara");
+}
+
 TEST_F(ClientsScreenTest, TabSortAndSearchStayWhileTheListLoadsAgain) {
     openSalon();
     putClients();

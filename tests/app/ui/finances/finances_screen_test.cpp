@@ -243,7 +243,7 @@ TEST_F(FinancesScreenTest, AFailedLoadShowsItsErrorAndRetries) {
     openSalon();
     backend().failNext("charges", "unavailable");
     ASSERT_NE(openFinances(), nullptr);
-    ASSERT_TRUE(waitUntil([&] { return find("financesFailure")->isVisible(); }));
+    ASSERT_TRUE(waitUntil([&] { return find("financesError")->isVisible(); }));
     EXPECT_TRUE(find<ErrorView>("financesError")->message().startsWith("Erreur: unavailable"));
     EXPECT_EQ(find<QPushButton>("financesRetry")->text(), "Réessayer");
     EXPECT_TRUE(find("financesMonth")->isVisible()) << "the header stays";

@@ -228,6 +228,13 @@ TEST_F(MessagesScreenTest, AFailedLivePageShowsTheErrorInPlaceOfTheList) {
     auto* error = s->chat()->findChild<ErrorView*>();
     ASSERT_TRUE(waitUntil([&] { return error->isVisible(); }));
     EXPECT_TRUE(error->message().startsWith("Erreur: invalid-argument")) << error->message().toStdString();
+
+    // Once the message is mended, "Réessayer" reads the page again.
+    update("conversations/u1_s1/messages/bad", {{"isAutoReply", true}});
+    ASSERT_NE(error->retryButton(), nullptr);
+    QTest::mouseClick(error->retryButton(), Qt::LeftButton);
+    EXPECT_TRUE(showsMessages(s, 1));
+    EXPECT_FALSE(error->isVisible());
 }
 
 TEST_F(MessagesScreenTest, NothingShowsWithoutASignedInUser) {
