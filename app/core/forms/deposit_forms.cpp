@@ -6,10 +6,10 @@
 
 namespace {
 
-// An empty field is 0; anything else must read as a number.
-std::optional<double> amountOf(const QString& text) {
-    if (text.trimmed().isEmpty()) return 0.0;
-    return AmountText::parse(text);
+// An empty field is 0; anything else must read as an amount.
+AmountText::TypedAmount amountOf(const QString& text) {
+    if (text.trimmed().isEmpty()) return {0.0};
+    return AmountText::parseAmount(text);
 }
 
 QString shown(double stored) { return stored > 0 ? AmountText::exact(stored) : QString(); }
@@ -21,8 +21,11 @@ CartDepositForm CartDepositForm::fromStored(double threshold, double amount) {
 }
 
 DepositSave CartDepositForm::save() const {
-    const std::optional<double> t = amountOf(threshold);
-    const std::optional<double> a = amountOf(amount);
+    const AmountText::TypedAmount typedThreshold = amountOf(threshold);
+    const AmountText::TypedAmount typedAmount = amountOf(amount);
+    if (typedThreshold.beyondCeiling || typedAmount.beyondCeiling) return DepositRefusal::amountTooLarge;
+    const std::optional<double> t = typedThreshold.value;
+    const std::optional<double> a = typedAmount.value;
     if (!t || !a) return DepositRefusal::incompletePair;
     const bool bothSet = *t > 0 && *a > 0;
     const bool bothOff = *t == 0 && *a == 0;

@@ -10,6 +10,7 @@ enum class DepositRefusal {
     incompletePair,       // one cart value above 0 without the other, a negative or unreadable value
     amountOverThreshold,  // the cart deposit above its threshold
     rateOutOfRange,       // the no-show rate not above 0, above 100, or unreadable
+    amountTooLarge,       // a cart value beyond the ceiling of typed amounts
 };
 using DepositSave = std::variant<firestore::Map, DepositRefusal>;
 

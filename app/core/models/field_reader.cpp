@@ -112,6 +112,16 @@ int FieldReader::truncated(const QString& key, int fallback) const {
     return int(whole);
 }
 
+int64_t FieldReader::truncatedWide(const QString& key, int64_t fallback) const {
+    const Value* v = expect(key, &Value::isNumber, "a number");
+    if (!v) return fallback;
+    if (v->isInteger()) return v->toInteger();
+    const double whole = std::trunc(v->toDouble());
+    // 2^63 itself is one past the largest integer.
+    if (!(whole >= -0x1p63 && whole < 0x1p63)) fail(key, QStringLiteral("holds %1, out of range").arg(v->toDouble()));
+    return int64_t(whole);
+}
+
 bool FieldReader::boolean(const QString& key, bool fallback) const {
     return optionalBoolean(key).value_or(fallback);
 }

@@ -39,6 +39,9 @@ public:
     std::optional<int> optionalInteger(const QString& key) const;
     // Any number, truncated: an integer, or a double cut toward zero (2.7 gives 2, -1.5 gives -1).
     int truncated(const QString& key, int fallback) const;
+    // The same over the store's whole integer range, for a count that increments move: they add
+    // past an int, and what they store must still read.
+    int64_t truncatedWide(const QString& key, int64_t fallback) const;
 
     bool boolean(const QString& key, bool fallback) const;
     std::optional<bool> optionalBoolean(const QString& key) const;

@@ -15,7 +15,7 @@ ProductModel ProductModel::fromFirestore(const QString& id, const Map& data) {
         .price = r.number("price"),
         .images = r.textList("images"),
         .category = r.text("category"),
-        .stock = r.truncated("stock", 0),
+        .stock = r.truncatedWide("stock", 0),
         .lowStockThreshold = r.truncated("lowStockThreshold", 5),
         .deliveryType = r.text("deliveryType", QString(DeliveryType::pickup)),
         .deliveryCities = r.textList("deliveryCities"),

@@ -24,7 +24,7 @@ public:
         double price = 0.0;
         QStringList images;
         QString category;
-        int stock = 0;
+        int64_t stock = 0;  // orders move it by increments, which may go past an int
         int lowStockThreshold = 5;
         QString deliveryType = QString(DeliveryType::pickup);
         QStringList deliveryCities;
@@ -39,7 +39,8 @@ public:
     ProductModel() = default;
     explicit ProductModel(Fields fields) : m(std::move(fields)) {}
 
-    // `stock`, `lowStockThreshold` and `deliveryDays` accept any number, cut toward zero.
+    // `stock`, `lowStockThreshold` and `deliveryDays` accept any number, cut toward zero; `stock`
+    // over the store's whole integer range.
     static ProductModel fromFirestore(const QString& id, const firestore::Map& data);
     static ProductModel fromFirestore(const firestore::DocumentSnapshot& doc) {
         return fromFirestore(doc.id(), doc.data());
@@ -54,7 +55,7 @@ public:
     double price() const { return m.price; }
     const QStringList& images() const { return m.images; }
     const QString& category() const { return m.category; }
-    int stock() const { return m.stock; }
+    int64_t stock() const { return m.stock; }
     int lowStockThreshold() const { return m.lowStockThreshold; }
     const QString& deliveryType() const { return m.deliveryType; }
     const QStringList& deliveryCities() const { return m.deliveryCities; }

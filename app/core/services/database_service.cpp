@@ -2,6 +2,7 @@
 
 #include "app/core/models/field_reader.h"
 #include "app/core/services/live_appointments.h"
+#include "app/core/utils/money_total.h"
 #include "platform/async/detach.h"
 
 #include <QHash>
@@ -205,7 +206,7 @@ QCoro::Task<double> DatabaseService::getMonthlyRevenue(const QString& salonId, i
     const firestore::QuerySnapshot snapshot = co_await std::move(reading);
     double total = 0.0;
     for (const auto& doc : snapshot.docs())
-        total += FieldReader(doc.data(), QStringLiteral("appointment")).number(QStringLiteral("price"));
+        total = MoneyTotal::add(total, FieldReader(doc.data(), QStringLiteral("appointment")).number(QStringLiteral("price")));
     co_return total;
 }
 

@@ -155,7 +155,8 @@ public:
     QCoro::Task<> updateInventoryItem(QString itemId, firestore::Map data) const;
     // One transaction: moves the item's `quantity` by step as an increment of the stored value, so
     // quick presses and a change made elsewhere all count. A step down that would take the stored
-    // quantity below 0 writes nothing and answers false. Fails with "not-found" for a missing item.
+    // quantity below 0, or a step up past an int (what the item's reader takes), writes nothing and
+    // answers false. Fails with "not-found" for a missing item.
     QCoro::Task<bool> stepInventoryQuantity(QString itemId, int step) const;
     // The salon's orders created at or after the cut-off (all without one), newest first.
     async::Stream<QList<OrderModel>> getSalonOrders(const QString& salonId,

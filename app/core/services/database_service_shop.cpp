@@ -6,6 +6,7 @@
 #include "platform/async/cloud_error.h"
 
 #include <QSet>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -145,7 +146,10 @@ QCoro::Task<bool> DatabaseService::stepInventoryQuantity(QString itemId, int ste
         if (!item.exists())
             throw async::CloudError(QStringLiteral("not-found"), QStringLiteral("no stock item ") + itemId);
         const int quantity = FieldReader(item.data(), QStringLiteral("stock item")).integer(QStringLiteral("quantity"), 0);
-        if (step < 0 && int64_t(quantity) + step < 0) co_return;
+        // Neither below 0 nor past what the item's reader takes: a step must not make the whole
+        // stock list unreadable.
+        const int64_t after = int64_t(quantity) + step;
+        if ((step < 0 && after < 0) || after > std::numeric_limits<int>::max()) co_return;
         const Map data{{QStringLiteral("quantity"), FieldValue::increment(int64_t(step))}};
         tx.update(itemRef, data);
         *applied = true;

@@ -1,20 +1,48 @@
 #include "app/core/utils/amount_text.h"
 
+#include "app/core/services/translate.h"
+
 #include <QRegularExpression>
 #include <charconv>
 #include <cmath>
 
 namespace AmountText {
 
-std::optional<double> parse(const QString& text) {
+namespace {
+
+// The trimmed text as a decimal number, however large: digits beyond a double's range read as
+// infinite.
+std::optional<double> decimal(const QString& text) {
     static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+([.,]\\d*)?|[.,]\\d+)$"));
     QString t = text.trimmed();
     if (!number.match(t).hasMatch()) return std::nullopt;
     t.replace(u',', u'.');
     bool ok = false;
     const double value = t.toDouble(&ok);
-    if (!ok || !std::isfinite(value)) return std::nullopt;
+    if (!ok && !std::isinf(value)) return std::nullopt;
     return value;
+}
+
+}  // namespace
+
+std::optional<double> parse(const QString& text) {
+    const std::optional<double> value = decimal(text);
+    if (!value || !std::isfinite(*value)) return std::nullopt;
+    return value;
+}
+
+TypedAmount parseAmount(const QString& text) {
+    const std::optional<double> value = decimal(text);
+    if (value && !(std::fabs(*value) <= kMaxAmount)) return {std::nullopt, true};
+    return {value, false};
+}
+
+QString TypedAmount::refusal(const QString& fieldMessage) const {
+    return beyondCeiling ? ceilingMessage() : fieldMessage;
+}
+
+QString ceilingMessage() {
+    return i18n::tr("amount_too_large", {{"max", QString::number(kMaxAmount, 'f', 0)}});
 }
 
 std::optional<int> parseWhole(const QString& text) {

@@ -11,6 +11,23 @@ namespace AmountText {
 // grouping ("1 000"), several separators.
 std::optional<double> parse(const QString& text);
 
+// The most an amount of money typed in a form may be, either way, in the salon's currency: far
+// beyond any price, fee or expense of a salon, and small enough that totals of such amounts stay
+// finite and exact to the cent.
+inline constexpr double kMaxAmount = 10'000'000;
+
+// An amount of money as typed: what parse() reads, within kMaxAmount either way.
+struct TypedAmount {
+    std::optional<double> value;  // none when the text is no number or lies beyond the ceiling
+    bool beyondCeiling = false;
+    // What a form says when it refuses the amount: the ceiling when the amount lies beyond it,
+    // else the field's own message.
+    QString refusal(const QString& fieldMessage) const;
+};
+TypedAmount parseAmount(const QString& text);
+// The refusal of an amount beyond kMaxAmount, naming it, in the active language.
+QString ceilingMessage();
+
 // The trimmed text as a whole number: an optional sign and digits ("+5", "-10"); none otherwise
 // ("2.5", "", "12abc") or beyond an int.
 std::optional<int> parseWhole(const QString& text);

@@ -2,6 +2,7 @@
 
 #include "app/core/services/translate.h"
 #include "app/core/utils/amount_text.h"
+#include "app/core/utils/money_total.h"
 
 const std::array<ChargeChoice, 2> kChargeCategories{{
     {"Fixe", i18n::key("finances_fixed")},
@@ -20,18 +21,19 @@ const std::array<ChargeChoice, 7> kChargeTypes{{
 
 FinanceTotals financeTotals(std::optional<double> revenue, const QList<ChargeModel>& charges) {
     FinanceTotals totals;
-    totals.revenue = revenue.value_or(0.0);
-    for (const ChargeModel& charge : charges) totals.charges += charge.amount();
-    totals.net = totals.revenue - totals.charges;
+    totals.revenue = MoneyTotal::finite(revenue.value_or(0.0));
+    for (const ChargeModel& charge : charges) totals.charges = MoneyTotal::add(totals.charges, charge.amount());
+    totals.net = MoneyTotal::add(totals.revenue, -totals.charges);
     return totals;
 }
 
 ChargeCheck checkCharge(const ChargeDraft& draft, const QString& salonId, FinanceMonth month,
                         const QDateTime& createdAt) {
     const QString label = draft.description.trimmed();
-    if (label.isEmpty()) return {std::nullopt, i18n::key("finances_label_required")};
-    const std::optional<double> amount = AmountText::parse(draft.amountText);
-    if (!amount || !(*amount > 0)) return {std::nullopt, i18n::key("finances_amount_required")};
+    if (label.isEmpty()) return {std::nullopt, i18n::tr("finances_label_required")};
+    const AmountText::TypedAmount typed = AmountText::parseAmount(draft.amountText);
+    const std::optional<double> amount = typed.value;
+    if (!amount || !(*amount > 0)) return {std::nullopt, typed.refusal(i18n::tr("finances_amount_required"))};
     ChargeModel::Fields f;
     f.salonId = salonId;
     f.label = label;
@@ -41,5 +43,5 @@ ChargeCheck checkCharge(const ChargeDraft& draft, const QString& salonId, Financ
     f.month = month.month;
     f.year = month.year;
     f.createdAt = RecordTime(createdAt);
-    return {ChargeModel(std::move(f)), nullptr};
+    return {ChargeModel(std::move(f)), QString()};
 }

@@ -49,12 +49,12 @@ struct ChargeDraft {
     QString amountText;
 };
 
-// The charge the draft makes, filed under the month shown, or the key of the message that says
-// what is missing: a description of blanks first, then an amount that does not read as a number
-// above 0 (with a comma or a point as the decimal separator).
+// The charge the draft makes, filed under the month shown, or the message that says what is
+// missing: a description of blanks first, then an amount that does not read as a number above 0
+// (with a comma or a point as the decimal separator) or lies beyond the ceiling of amounts.
 struct ChargeCheck {
     std::optional<ChargeModel> charge;
-    const char* errorKey = nullptr;
+    QString error;
 };
 ChargeCheck checkCharge(const ChargeDraft& draft, const QString& salonId, FinanceMonth month,
                         const QDateTime& createdAt);

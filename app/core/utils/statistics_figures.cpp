@@ -1,5 +1,6 @@
 #include "app/core/utils/statistics_figures.h"
 
+#include "app/core/utils/money_total.h"
 #include "app/core/utils/same_text.h"
 
 #include <algorithm>
@@ -183,22 +184,22 @@ StatisticsFigures computeStatisticsFigures(const QList<AppointmentModel>& appoin
         const double income = completed ? a.price() : 0.0;
         if (thisMonth.contains(at)) {
             ++f.monthCount;
-            f.monthRevenue += income;
+            f.monthRevenue = MoneyTotal::add(f.monthRevenue, income);
         } else if (previousMonth.contains(at)) {
             ++f.previousCount;
-            f.previousRevenue += income;
+            f.previousRevenue = MoneyTotal::add(f.previousRevenue, income);
         }
         if (!completed) continue;
 
         ++f.completedCount;
-        f.totalRevenue += a.price();
+        f.totalRevenue = MoneyTotal::add(f.totalRevenue, a.price());
         ServiceFigure& service = services.at(a.serviceName(), [](const QString& name) { return ServiceFigure{name}; });
         ++service.count;
-        service.revenue += a.price();
+        service.revenue = MoneyTotal::add(service.revenue, a.price());
 
         if (!a.clientId().isEmpty() && !is(a.clientId(), kWalkInClientId)) {
             ClientTally& client = clients.at(a.clientId(), [](const QString& key) { return ClientTally{{key}}; });
-            client.figure.spend += a.price();
+            client.figure.spend = MoneyTotal::add(client.figure.spend, a.price());
             ++client.figure.visits;
             // The earliest named appointment names the client; of equal times, the later in the list.
             if (a.clientName() && !a.clientName()->isEmpty() && (client.namedBy < 0 || at <= client.namedAt)) {
@@ -211,12 +212,13 @@ StatisticsFigures computeStatisticsFigures(const QList<AppointmentModel>& appoin
         if (a.assignedMemberName() && !a.assignedMemberName()->isEmpty()) {
             MemberFigure& member =
                 members.at(*a.assignedMemberName(), [](const QString& name) { return MemberFigure{name}; });
-            member.revenue += a.price();
+            member.revenue = MoneyTotal::add(member.revenue, a.price());
             ++member.count;
         }
     }
     if (f.completedCount > 0) f.averageTicket = f.totalRevenue / f.completedCount;
-    if (f.previousRevenue != 0) f.change = (f.monthRevenue - f.previousRevenue) / f.previousRevenue * 100;
+    if (f.previousRevenue != 0)
+        f.change = MoneyTotal::finite((f.monthRevenue - f.previousRevenue) / f.previousRevenue * 100);
     f.services = rankedBy(services.entries(), [](const ServiceFigure& s) { return s.count; });
 
     QList<ClientTally>& tallies = clients.entries();
@@ -244,13 +246,13 @@ StatisticsFigures computeStatisticsFigures(const QList<AppointmentModel>& appoin
         if (is(order.status(), OrderStatus::pending)) ++f.pendingOrderCount;
         if (!is(order.status(), OrderStatus::delivered) && !is(order.status(), OrderStatus::confirmed)) continue;
         ++f.soldOrderCount;
-        f.shopRevenue += order.totalPrice() + order.deliveryFee();
+        f.shopRevenue = MoneyTotal::add(MoneyTotal::add(f.shopRevenue, order.totalPrice()), order.deliveryFee());
         if (is(order.deliveryMethod(), DeliveryMethod::pickup)) ++f.pickupCount;
         else if (is(order.deliveryMethod(), DeliveryMethod::delivery)) ++f.deliveryCount;
         for (const OrderItem& item : order.items()) {
             ProductFigure& product = products.at(item.name(), [](const QString& name) { return ProductFigure{name}; });
             product.quantity += item.quantity();
-            product.revenue += item.price() * item.quantity();
+            product.revenue = MoneyTotal::add(product.revenue, MoneyTotal::times(item.price(), item.quantity()));
         }
     }
     f.products = rankedBy(products.entries(), [](const ProductFigure& p) { return p.quantity; });

@@ -38,7 +38,7 @@ struct MemberFigure {
 
 struct ProductFigure {
     QString name;
-    int quantity = 0;
+    qint64 quantity = 0;  // wider than a line's quantity: the lines of many orders add up
     double revenue = 0.0;
     bool operator==(const ProductFigure&) const = default;
 };

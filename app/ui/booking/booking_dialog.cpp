@@ -8,6 +8,7 @@
 #include "app/core/services/database_service.h"
 #include "app/core/services/translate.h"
 #include "app/core/utils/currency_helper.h"
+#include "app/core/utils/money_total.h"
 #include "app/ui/booking/bookable_services.h"
 #include "app/ui/booking/booking_cards.h"
 #include "app/ui/booking/booking_date_picker.h"
@@ -326,7 +327,7 @@ void BookingDialogBody::addServiceChoices(QVBoxLayout* column) {
         double price = 0;
         for (const Map& service : selected) {
             minutes += ServiceEntry(service).duration();
-            price += ServiceEntry(service).price();
+            price = MoneyTotal::add(price, ServiceEntry(service).price());
         }
         column->addWidget(makeLabel(summaryLine(selected.size(), minutes, price, currency),
                                     AppFonts::text(13, QFont::DemiBold), AppColors::brandDeep,

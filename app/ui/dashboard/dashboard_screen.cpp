@@ -11,6 +11,7 @@
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
 #include "app/core/utils/currency_helper.h"
+#include "app/core/utils/money_total.h"
 #include "app/core/utils/timezone_helper.h"
 #include "app/core/services/client_phone_book.h"
 #include "app/core/services/translate.h"
@@ -132,7 +133,9 @@ DashboardFigures DashboardFigures::of(const QList<AppointmentModel>& appointment
         const qint64 index = f.firstDay.daysTo(day);
         if (index < 0 || index > 6) continue;
         f.dayCounts.at(static_cast<size_t>(index)) += 1;
-        if (a.status() == AppointmentStatus::completed) f.dayRevenues.at(static_cast<size_t>(index)) += a.price();
+        if (a.status() != AppointmentStatus::completed) continue;
+        double& revenue = f.dayRevenues.at(static_cast<size_t>(index));
+        revenue = MoneyTotal::add(revenue, a.price());
     }
     std::stable_sort(f.today.begin(), f.today.end(),
                      [](const AppointmentModel& a, const AppointmentModel& b) { return a.dateTime() < b.dateTime(); });
@@ -145,7 +148,9 @@ DashboardFigures DashboardFigures::of(const QList<AppointmentModel>& appointment
 
 int DashboardFigures::weekCount() const { return std::accumulate(dayCounts.begin(), dayCounts.end(), 0); }
 
-double DashboardFigures::weekRevenue() const { return std::accumulate(dayRevenues.begin(), dayRevenues.end(), 0.0); }
+double DashboardFigures::weekRevenue() const {
+    return std::accumulate(dayRevenues.begin(), dayRevenues.end(), 0.0, MoneyTotal::add);
+}
 
 DashboardScreen::DashboardScreen(state::Container& container, QWidget* parent)
     : QWidget(parent), m_container(container), m_watch(container, this) {

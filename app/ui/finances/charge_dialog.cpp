@@ -112,7 +112,7 @@ QCoro::Task<> ChargeDialog::submit() {
     const ChargeCheck check =
         checkCharge(draft, m_context.salonId, m_context.month, m_clock.now());
     if (!check.charge) {
-        showError(i18n::tr(check.errorKey));
+        showError(check.error);
         co_return;
     }
     showError(QString());

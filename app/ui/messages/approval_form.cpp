@@ -4,8 +4,9 @@
 #include "app/core/utils/amount_text.h"
 
 std::variant<MessageService::ApprovedService, QString> ApprovalForm::read(const MessageModel& request) const {
-    const std::optional<double> amount = AmountText::parse(price);
-    if (!amount || *amount <= 0) return i18n::tr("messages_invalid_price");
+    const AmountText::TypedAmount typed = AmountText::parseAmount(price);
+    const std::optional<double> amount = typed.value;
+    if (!amount || *amount <= 0) return typed.refusal(i18n::tr("messages_invalid_price"));
     const std::optional<int> minutes = AmountText::parseWhole(duration);
     if (!minutes || *minutes <= 0) return i18n::tr("messages_invalid_duration");
 

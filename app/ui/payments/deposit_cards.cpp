@@ -2,6 +2,7 @@
 
 #include "app/core/forms/deposit_forms.h"
 #include "app/core/services/translate.h"
+#include "app/core/utils/amount_text.h"
 #include "app/core/utils/currency_helper.h"
 #include "app/ui/kit/busy_button.h"
 #include "app/ui/kit/directional_label.h"
@@ -103,11 +104,11 @@ QCoro::Task<> CartDepositCard::save() {
     if (m_save->isBusy()) co_return;
     const DepositSave result = CartDepositForm{m_threshold->text(), m_amount->text()}.save();
     if (const auto* refusal = std::get_if<DepositRefusal>(&result)) {
-        showFloatingMessage(window(), m_clock,
-                            *refusal == DepositRefusal::amountOverThreshold
-                                ? i18n::tr("stripe_connect.cart_deposit.amount_over_threshold")
-                                : i18n::tr("stripe_connect.cart_deposit.invalid"),
-                            AppColors::danger);
+        const QString message = *refusal == DepositRefusal::amountOverThreshold
+                                    ? i18n::tr("stripe_connect.cart_deposit.amount_over_threshold")
+                                : *refusal == DepositRefusal::amountTooLarge ? AmountText::ceilingMessage()
+                                                                             : i18n::tr("stripe_connect.cart_deposit.invalid");
+        showFloatingMessage(window(), m_clock, message, AppColors::danger);
         co_return;
     }
     QPointer<CartDepositCard> self(this);

@@ -73,9 +73,10 @@ PromotionForm::Outcome PromotionForm::publish(const QDateTime& now) const {
 
     if (isConditional) {
         if (!minAmount.trimmed().isEmpty()) {
-            const std::optional<double> amount = AmountText::parse(minAmount);
-            if (!amount) {
-                out.message = i18n::tr("promotions_error_min_amount_invalid");
+            const AmountText::TypedAmount typed = AmountText::parseAmount(minAmount);
+            const std::optional<double> amount = typed.value;
+            if (!amount || *amount < 0) {
+                out.message = typed.refusal(i18n::tr("promotions_error_min_amount_invalid"));
                 return out;
             }
             f.minAmount = *amount;

@@ -6,6 +6,7 @@
 #include "app/core/services/translate.h"
 #include "app/core/utils/amount_text.h"
 #include "app/core/utils/currency_helper.h"
+#include "app/core/utils/money_total.h"
 
 #include <algorithm>
 
@@ -49,7 +50,7 @@ double PackForm::originalPrice() const {
     double sum = 0;
     for (const QString& serviceName : selected) {
         const int index = findServiceNamed(m_services, serviceName);
-        if (index >= 0) sum += ServiceEntry(m_services.at(index)).price();
+        if (index >= 0) sum = MoneyTotal::add(sum, ServiceEntry(m_services.at(index)).price());
     }
     return sum;
 }
@@ -76,9 +77,10 @@ PackForm::Outcome PackForm::save() const {
     if (!editing || selected != pack.services()) patch.set(QStringLiteral("services"), textArray(selected));
 
     if (!editing || price != m_prefilledPrice) {
-        const std::optional<double> value = AmountText::parse(price);
+        const AmountText::TypedAmount typed = AmountText::parseAmount(price);
+        const std::optional<double> value = typed.value;
         if (!value || *value < 0) {
-            out.message = i18n::tr("pack_price_invalid");
+            out.message = typed.refusal(i18n::tr("pack_price_invalid"));
             return out;
         }
         if (!editing || *value != pack.price() || !stores("price")) patch.set(QStringLiteral("price"), *value);

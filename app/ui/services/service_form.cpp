@@ -45,11 +45,12 @@ ServiceForm::Outcome ServiceForm::save() const {
     Outcome out;
     const QString trimmedName = name.trimmed();
     if (trimmedName.isEmpty()) return out;
-    const auto invalid = [&out](const char* key) {
+    const auto refuse = [&out](const QString& message) {
         out.kind = Outcome::Kind::invalid;
-        out.message = i18n::tr(key);
+        out.message = message;
         return out;
     };
+    const auto invalid = [&refuse](const char* key) { return refuse(i18n::tr(key)); };
     const ServiceEntry entry(m_stored.value_or(Map{}));
     // A field still showing what it was prefilled with keeps the stored value as it is.
     const auto kept = [this](const QString& text, const QString& prefilled) {
@@ -60,8 +61,9 @@ ServiceForm::Outcome ServiceForm::save() const {
     if (!kept(name, entry.name()) && trimmedName != entry.name()) patch.set(QStringLiteral("name"), trimmedName);
 
     if (!kept(price, m_prefilledPrice)) {
-        const std::optional<double> value = AmountText::parse(price);
-        if (!value || *value < 0) return invalid(i18n::key("salon_service_price_invalid"));
+        const AmountText::TypedAmount typed = AmountText::parseAmount(price);
+        const std::optional<double> value = typed.value;
+        if (!value || *value < 0) return refuse(typed.refusal(i18n::tr("salon_service_price_invalid")));
         if (!isEditing() || *value != entry.price() || !m_stored->contains(QStringLiteral("price")))
             patch.set(QStringLiteral("price"), *value);
     }

@@ -1,6 +1,7 @@
 #include "app/ui/shop/order_card_delegate.h"
 
 #include "app/core/utils/currency_helper.h"
+#include "app/core/utils/money_total.h"
 #include "app/ui/kit/card_frame.h"
 #include "app/ui/kit/material_icon.h"
 #include "app/ui/kit/painted_text.h"
@@ -71,7 +72,7 @@ OrderCardDelegate::Layout OrderCardDelegate::layout(const QStyleOptionViewItem& 
     for (const OrderItem& item : o.items()) {
         Line line;
         line.quantityText = QStringLiteral("%1x ").arg(item.quantity());
-        line.amountText = CurrencyHelper::format(item.price() * item.quantity(), m_currency);
+        line.amountText = CurrencyHelper::format(MoneyTotal::times(item.price(), item.quantity()), m_currency);
         const int quantityWidth = widthOf(lineFont(true), line.quantityText);
         const int amountWidth = widthOf(lineFont(), line.amountText);
         line.quantity = QRect(left, y, quantityWidth, kLineHeight);

@@ -2,6 +2,7 @@
 
 #include "app/core/services/translate.h"
 #include "app/core/utils/currency_helper.h"
+#include "app/core/utils/money_total.h"
 #include "app/ui/theme/app_colors.h"
 
 QString OrderMove::label(const OrderModel& order) const {
@@ -50,7 +51,7 @@ QColor orderStatusColor(const QString& status) {
 
 QString orderTotalText(const OrderModel& order, const QString& currency) {
     return i18n::tr("boutique_total") + QStringLiteral(": ") +
-           CurrencyHelper::format(order.totalPrice() + order.deliveryFee(), currency);
+           CurrencyHelper::format(MoneyTotal::add(MoneyTotal::finite(order.totalPrice()), order.deliveryFee()), currency);
 }
 
 QString orderFeeNote(const OrderModel& order, const QString& currency) {

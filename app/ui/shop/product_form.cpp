@@ -67,14 +67,15 @@ ProductForm::Outcome ProductForm::save(const QString& salonId) const {
     };
 
     if (touched(price, m_shownPrice)) {
-        const std::optional<double> value = AmountText::parse(price);
+        const AmountText::TypedAmount typed = AmountText::parseAmount(price);
+        const std::optional<double> value = typed.value;
         if (!value || *value <= 0) {
-            out.message = i18n::tr("boutique_price_invalid");
+            out.message = typed.refusal(i18n::tr("boutique_price_invalid"));
             return out;
         }
         put("price", *value, *value != stored.price());
     }
-    int stockValue = stored.stock();
+    int64_t stockValue = stored.stock();
     if (touched(stock, m_shownStock)) {
         const std::optional<int> value = AmountText::parseWholeOr(stock, 0);
         if (!value) {
@@ -86,7 +87,7 @@ ProductForm::Outcome ProductForm::save(const QString& salonId) const {
     int thresholdValue = stored.lowStockThreshold();
     if (touched(threshold, m_shownThreshold)) {
         const std::optional<int> value = AmountText::parseWholeOr(threshold, 5);
-        if (!value) {
+        if (!value || *value < 0) {
             out.message = i18n::tr("boutique_threshold_invalid");
             return out;
         }
@@ -95,10 +96,12 @@ ProductForm::Outcome ProductForm::save(const QString& salonId) const {
     double feeValue = stored.deliveryFee();
     // A fee typed and then hidden by choosing pickup keeps what was stored.
     if (touched(fee, m_shownFee) && (showsFee() || !editing)) {
-        const std::optional<double> value = fee.trimmed().isEmpty() ? 0.0 : AmountText::parse(fee);
+        const AmountText::TypedAmount typed =
+            fee.trimmed().isEmpty() ? AmountText::TypedAmount{0.0} : AmountText::parseAmount(fee);
+        const std::optional<double> value = typed.value;
         if (!value || *value < 0) {
             if (showsFee()) {
-                out.message = i18n::tr("boutique_fee_invalid");
+                out.message = typed.refusal(i18n::tr("boutique_fee_invalid"));
                 return out;
             }
         } else {
@@ -119,7 +122,7 @@ ProductForm::Outcome ProductForm::save(const QString& salonId) const {
     put("description", description.trimmed(),
         description != stored.description() && description.trimmed() != stored.description());
     put("category", category, category != stored.category());
-    put("stock", int64_t(stockValue), stockValue != stored.stock());
+    put("stock", stockValue, stockValue != stored.stock());
     put("lowStockThreshold", int64_t(thresholdValue), thresholdValue != stored.lowStockThreshold());
     put("deliveryType", deliveryType, deliveryType != stored.deliveryType());
     const QStringList cityList = showsCities() ? citiesOf(cities) : QStringList();

@@ -16,7 +16,7 @@ constexpr QColor kProducts{0x93, 0x33, 0xEA};  // purple
 QString times(int n) { return QString::number(n) + u'x'; }
 }  // namespace
 
-QString countText(const char* oneKey, const char* manyKey, int n) {
+QString countText(const char* oneKey, const char* manyKey, qint64 n) {
     return i18n::tr(n > 1 ? manyKey : oneKey, {{"n", QString::number(n)}});
 }
 

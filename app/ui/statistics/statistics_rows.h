@@ -11,7 +11,7 @@
 namespace statistics_rows {
 
 // The text of a count with its number as {n}: the singular form for one or less, the plural above.
-QString countText(const char* oneKey, const char* manyKey, int n);
+QString countText(const char* oneKey, const char* manyKey, qint64 n);
 // The salon's rating with one decimal, halves away from zero ("4.5" for 4.46, "4.3" for 4.25).
 QString ratingText(double rating);
 // The client's name, or the word for a client without one.

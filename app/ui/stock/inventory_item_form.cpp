@@ -9,19 +9,20 @@ InventoryItemForm::Outcome InventoryItemForm::save(const QString& salonId, const
     f.name = name.trimmed();
     if (f.name.isEmpty()) return out;
     const std::optional<int> typedQuantity = AmountText::parseWholeOr(quantity, 0);
-    if (!typedQuantity) {
+    if (!typedQuantity || *typedQuantity < 0) {
         out.message = i18n::tr("inventory_quantity_invalid");
         return out;
     }
     const std::optional<int> typedMinimum = AmountText::parseWholeOr(minQuantity, 5);
-    if (!typedMinimum) {
+    if (!typedMinimum || *typedMinimum < 0) {
         out.message = i18n::tr("inventory_min_quantity_invalid");
         return out;
     }
     if (!price.trimmed().isEmpty()) {
-        f.price = AmountText::parse(price);
+        const AmountText::TypedAmount typed = AmountText::parseAmount(price);
+        f.price = typed.value;
         if (!f.price || *f.price < 0) {
-            out.message = i18n::tr("inventory_price_invalid");
+            out.message = typed.refusal(i18n::tr("inventory_price_invalid"));
             return out;
         }
     }

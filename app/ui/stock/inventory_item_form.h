@@ -8,7 +8,8 @@
 
 // What the stock screen's add dialog types, and the stock item it stores. Numbers read as the
 // owner types them (a price with a comma or a point); an empty field takes its default (quantity
-// 0, minimum 5, no price) and a field that holds no number keeps the dialog open with a message.
+// 0, minimum 5, no price) and a field that holds no number, or a negative one, keeps the dialog
+// open with a message.
 class InventoryItemForm {
 public:
     QString name;

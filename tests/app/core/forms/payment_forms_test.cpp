@@ -76,6 +76,9 @@ TEST(CartDepositForm, AcceptsBothSetOrBothOffAndNothingElse) {
         {"1e3", "100", R::incompletePair},
         {"500", "500.01", R::amountOverThreshold},
         {"100", "250", R::amountOverThreshold},
+        {"10000000", "10000000", std::pair{1e7, 1e7}},
+        {"10000001", "100", R::amountTooLarge},  // beyond the ceiling of typed amounts
+        {"500", "99999999999999999999", R::amountTooLarge},
     };
     for (const auto& c : cases) {
         const DepositSave save = CartDepositForm{c.threshold, c.amount}.save();

@@ -57,9 +57,11 @@ TEST_F(ShopRecords, ProductCountsAreCutTowardZeroAndPricesAreReals) {
     const struct {
         const char* key;
         Value stored;
-        int expected;
+        int64_t expected;
     } counts[] = {{"stock", 4.9, 4},          {"stock", -1.5, -1},        {"stock", 7, 7},
-                  {"lowStockThreshold", 2.7, 2}, {"deliveryDays", 3.0, 3}};
+                  {"lowStockThreshold", 2.7, 2}, {"deliveryDays", 3.0, 3},
+                  // Orders move the stock by increments, past an int: it reads the store's whole range.
+                  {"stock", int64_t(1) << 40, int64_t(1) << 40}, {"stock", -3e9, -3'000'000'000}};
     for (const auto& c : counts) {
         const Map fields = ProductModel::fromFirestore("p", with(product(), c.key, c.stored)).toMap();
         EXPECT_EQ(fields.at(c.key), Value(c.expected)) << c.key;
@@ -68,7 +70,7 @@ TEST_F(ShopRecords, ProductCountsAreCutTowardZeroAndPricesAreReals) {
 }
 
 TEST_F(ShopRecords, ProductRejectsValuesOfAnotherType) {
-    const BadValue cases[] = {{"price", "25"},          {"stock", "8"},           {"stock", 1e12},
+    const BadValue cases[] = {{"price", "25"},          {"stock", "8"},           {"stock", 1e19},
                               {"images", Array{nullptr}}, {"deliveryCities", "Rabat"}, {"isActive", 1},
                               {"createdAt", "hier"},    {"name", Map{}}};
     for (const BadValue& c : cases) {

@@ -53,7 +53,10 @@ INSTANTIATE_TEST_SUITE_P(Table, InventoryStepTable,
                                            StepCase{"MinusAtZero", 0, -1, 0, false},
                                            StepCase{"PlusFromBelowZero", -2, 1, -1, true},
                                            StepCase{"MinusBelowZero", -2, -1, -2, false},
-                                           StepCase{"PlusOnALargeStock", 40, 1, 41, true}),
+                                           StepCase{"PlusOnALargeStock", 40, 1, 41, true},
+                                           // past an int the item's reader would refuse the quantity
+                                           StepCase{"PlusAtTheLargestInt", 2147483647, 1, 2147483647, false},
+                                           StepCase{"MinusFromTheLargestInt", 2147483647, -1, 2147483646, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(InventoryStepsTest, TwoQuickPressesBothCount) {

@@ -2,6 +2,7 @@
 
 #include "recording_database.h"
 
+#include <limits>
 #include <map>
 
 using firestore::Array;
@@ -39,6 +40,24 @@ protected:
 
     DatabaseService m_service;
 };
+
+// Increments take a stock past an int (a unit returned onto 2147483647, two orders of 2e9 units
+// confirmed): what they store must still read, or the whole products list would fail.
+TEST_F(OrderTransactionsTest, StockMovedPastAnIntStillReads) {
+    const int64_t most = std::numeric_limits<int>::max();
+    put("products/P", {{"salonId", "s1"}, {"stock", most}});
+    putOrder("o1", "delivered", {line("P", 1)});
+    putOrder("o2", "pending", {line("Q", 2'000'000'000)});
+    putOrder("o3", "pending", {line("Q", 2'000'000'000), line("Q", 2'000'000'000)});
+    runTask(m_service.markOrderReturned("o1", {"P"}));
+    runTask(m_service.updateOrderStatus("o2", "confirmed"));
+    runTask(m_service.updateOrderStatus("o3", "confirmed"));
+
+    EXPECT_EQ(stock("P"), most + 1);
+    EXPECT_EQ(stock("Q"), kInitialStock - 6'000'000'000);
+    EXPECT_EQ(ProductModel::fromFirestore("P", get("products/P")).stock(), most + 1);
+    EXPECT_EQ(ProductModel::fromFirestore("Q", get("products/Q")).stock(), kInitialStock - 6'000'000'000);
+}
 
 // --- Status changes ---
 

@@ -19,6 +19,27 @@ TEST(AmountText, ReadsTypedAmountsWithACommaOrAPointAndRefusesEverythingElse) {
     for (const auto& c : cases) EXPECT_EQ(AmountText::parse(QString::fromUtf8(c.typed)), c.read) << c.typed;
 }
 
+TEST(AmountText, AnAmountOfMoneyIsRefusedBeyondTheCeilingEitherWay) {
+    const std::string ones(309, '1');  // a typed number too large for a double's range
+    const struct {
+        std::string typed;
+        std::optional<double> read;
+        bool beyondCeiling;
+    } cases[] = {
+        {"10000000", 10'000'000, false},  {"-10000000", -10'000'000, false}, {"9999999,99", 9'999'999.99, false},
+        {"10000000,01", {}, true},        {"-10000001", {}, true},            {"1" + std::string(308, '0'), {}, true},
+        {ones, {}, true},                 {std::string(400, '9'), {}, true},  {"abc", {}, false},
+        {"1e308", {}, false},
+    };
+    for (const auto& c : cases) {
+        const AmountText::TypedAmount typed = AmountText::parseAmount(QString::fromStdString(c.typed));
+        EXPECT_EQ(typed.value, c.read) << c.typed;
+        EXPECT_EQ(typed.beyondCeiling, c.beyondCeiling) << c.typed;
+        EXPECT_EQ(typed.refusal("field"), c.beyondCeiling ? AmountText::ceilingMessage() : "field") << c.typed;
+    }
+    EXPECT_TRUE(AmountText::ceilingMessage().contains("10000000")) << "the refusal names the ceiling";
+}
+
 TEST(AmountText, ReadsWholeNumbersWithAnOptionalSign) {
     const struct {
         const char* typed;

@@ -6,6 +6,8 @@
 #include "support/device_zone.h"
 
 #include <gtest/gtest.h>
+#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -248,6 +250,29 @@ TEST(StatisticsFigures, ShopFiguresCountSoldOrdersOnly) {
     EXPECT_TRUE(cancelled.hasOrders) << "a cancelled order alone still makes the list non-empty";
     EXPECT_EQ(cancelled.soldOrderCount, 0);
     EXPECT_EQ(cancelled.shopRevenue, 0);
+}
+
+// Prices written by other programs may hold any number: every figure stays a number, stopping at
+// the largest double, and the quantities of many lines add up past an int.
+TEST(StatisticsFigures, FiguresOfExtremeStoredValuesStayFinite) {
+    const double top = std::numeric_limits<double>::max();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const int most = std::numeric_limits<int>::max();
+    const StatisticsFigures f = figures(
+        {{at(3, 2), "completed", 1e308, "c1", std::nullopt, "Coupe", "Nadia"},
+         {at(3, 3), "completed", 1e308, "c1", std::nullopt, "Coupe", "Nadia"},
+         {at(3, 4), "completed", nan, "c1"},
+         {at(2, 4), "completed", 1}},
+        {order("delivered", 1e308, 1e308, "delivery", {item("Huile", 1e308, most), item("Huile", 1, most)})});
+    for (double figure : {f.totalRevenue, f.monthRevenue, f.averageTicket, f.shopRevenue, *f.change,
+                          f.services.first().revenue, f.topClients.first().spend, f.teamSales.first().revenue,
+                          f.products.first().revenue})
+        EXPECT_TRUE(std::isfinite(figure)) << figure;
+    EXPECT_EQ(f.totalRevenue, top);
+    EXPECT_EQ(f.monthRevenue, top);
+    EXPECT_EQ(f.shopRevenue, top);
+    EXPECT_EQ(f.products.first().revenue, top);
+    EXPECT_EQ(f.products.first().quantity, 2 * qint64(most));
 }
 
 TEST(StatisticsFigures, TheSalonGivesTheCurrencyAndTheRating) {

@@ -205,7 +205,7 @@ TEST_F(PromotionLogic, TheFormsChecksComeInOrderWithTheirMessages) {
         {"not a number", [](PromotionForm& f) { f.discount = "nan"; }, "Le pourcentage doit être un nombre entre 1 et 100."},
         {"infinite", [](PromotionForm& f) { f.discount = "inf"; }, "Le pourcentage doit être un nombre entre 1 et 100."},
         {"unreadable minimum", [](PromotionForm& f) { f.type = "conditional"; f.minAmount = "deux cents"; },
-         "Montant minimum invalide : saisissez un montant, par exemple 200 ou 199,50."},
+         "Montant minimum invalide : saisissez un montant positif ou nul, par exemple 200 ou 199,50."},
         {"unreadable minimum of another type", [](PromotionForm& f) { f.minAmount = "deux cents"; }, ""},
         {"end before start", [](PromotionForm& f) { f.type = "conditional"; f.startHour = "14:00"; f.endHour = "12:00"; },
          "L'heure de fin doit être après l'heure de début."},

@@ -32,7 +32,7 @@ TEST(InventoryItemForm, TypedTextsStoreTheirValues) {
         int storedQuantity, storedMinimum;
         std::optional<double> storedPrice;
     } cases[] = {
-        {"12", "3", "12,50", 12, 3, 12.5},  {"-2", "0", "85", -2, 0, 85.0},  {"", "", "", 0, 5, std::nullopt},
+        {"12", "3", "12,50", 12, 3, 12.5},  {"2", "0", "85", 2, 0, 85.0},  {"", "", "", 0, 5, std::nullopt},
         {" 4 ", " 1 ", " 9.5 ", 4, 1, 9.5},
     };
     for (const auto& c : cases) {
@@ -49,7 +49,7 @@ TEST(InventoryItemForm, TypedTextsStoreTheirValues) {
     }
 }
 
-TEST(InventoryItemForm, AnUnreadableNumberKeepsTheDialogOpenWithAMessage) {
+TEST(InventoryItemForm, AnUnreadableOrNegativeNumberKeepsTheDialogOpenWithAMessage) {
     const struct {
         const char *quantity, *minimum, *price, *messageKey;
     } cases[] = {
@@ -59,6 +59,8 @@ TEST(InventoryItemForm, AnUnreadableNumberKeepsTheDialogOpenWithAMessage) {
         {"3", "5", "douze", "inventory_price_invalid"},
         {"3", "5", "nan", "inventory_price_invalid"},
         {"3", "5", "-4", "inventory_price_invalid"},
+        {"-2", "5", "0", "inventory_quantity_invalid"},  // a stock item holds no negative count
+        {"3", "-1", "0", "inventory_min_quantity_invalid"},
     };
     for (const auto& c : cases) {
         InventoryItemForm form;
