@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-qpa-plugins qt6-wayland qt6-l10n-tools libgl-dev
+  qt6-image-formats-plugins
   qcoro-qt6-dev qtkeychain-qt6-dev qt6-translations-l10n
   libleveldb-dev libsnappy-dev nlohmann-json3-dev libsodium-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev

@@ -63,17 +63,14 @@ QString EmbeddedStorage::objectPathOf(const QString& url) const {
 }
 
 // Files on disk carry no type of their own: the content type has nowhere to go.
-QCoro::Task<QString> EmbeddedStorage::putFile(QString localPath, QString objectPath, QString) {
+QCoro::Task<QString> EmbeddedStorage::putBytes(QByteArray bytes, QString objectPath, QString) {
     const QString target = fileOf(objectPath);
     checkConfined(target, objectPath);
-    QFile source(localPath);
-    if (!source.open(QIODevice::ReadOnly))
-        throw async::CloudError(kInvalid, QStringLiteral("cannot read %1: %2").arg(localPath, source.errorString()));
     cloudapp::usePrivateFolder(QFileInfo(target).path());
     // Written beside the target and renamed into place, so that a reader never sees half an
     // image and a failed upload leaves the previous object intact. For the owner alone.
     QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly) || !out.setPermissions(cloudapp::kOwnerOnlyFile) || out.write(source.readAll()) < 0 ||
+    if (!out.open(QIODevice::WriteOnly) || !out.setPermissions(cloudapp::kOwnerOnlyFile) || out.write(bytes) < 0 ||
         !out.commit())
         throw async::CloudError(QStringLiteral("unavailable"),
                                 QStringLiteral("cannot store %1: %2").arg(objectPath, out.errorString()));

@@ -14,7 +14,7 @@ class EmbeddedStorage final : public Storage {
 public:
     explicit EmbeddedStorage(const QString& dataFolder);
 
-    QCoro::Task<QString> putFile(QString localPath, QString objectPath, QString contentType = {}) override;
+    QCoro::Task<QString> putBytes(QByteArray bytes, QString objectPath, QString contentType = {}) override;
     QCoro::Task<> deleteByUrl(QString url) override;
     QCoro::Task<> deleteByPath(QString objectPath) override;
 

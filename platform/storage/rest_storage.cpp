@@ -5,7 +5,6 @@
 #include "platform/http/origin.h"
 #include "platform/storage/object_path.h"
 
-#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QUrlQuery>
@@ -82,12 +81,8 @@ QCoro::Task<QByteArray> RestStorage::authorization() {
     co_return token && !token->isEmpty() ? "Bearer " + token->toUtf8() : QByteArray();
 }
 
-QCoro::Task<QString> RestStorage::putFile(QString localPath, QString objectPath, QString contentType) {
+QCoro::Task<QString> RestStorage::putBytes(QByteArray bytes, QString objectPath, QString contentType) {
     checkObjectPath(objectPath);
-    QFile source(localPath);
-    if (!source.open(QIODevice::ReadOnly))
-        throw CloudError(u"invalid-argument"_s, u"cannot read %1: %2"_s.arg(localPath, source.errorString()));
-    const QByteArray bytes = source.readAll();
 
     QUrl url(m_options.base.toString(QUrl::StripTrailingSlash) + bucketPath(), QUrl::StrictMode);
     QUrlQuery query;

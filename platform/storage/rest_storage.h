@@ -31,7 +31,7 @@ public:
     // Throws CloudError "invalid-argument" for a base that is neither HTTPS nor on this machine.
     RestStorage(RestStorageOptions options, http::Client& client, auth::IdTokenSource idToken);
 
-    QCoro::Task<QString> putFile(QString localPath, QString objectPath, QString contentType = {}) override;
+    QCoro::Task<QString> putBytes(QByteArray bytes, QString objectPath, QString contentType = {}) override;
     QCoro::Task<> deleteByUrl(QString url) override;
     QCoro::Task<> deleteByPath(QString objectPath) override;
 

@@ -1,11 +1,13 @@
 #include "platform/storage/storage.h"
 
+#include "platform/async/cloud_error.h"
 #include "platform/cloudapp/cloud_app.h"
 #include "platform/http/client.h"
 #include "platform/http/origin.h"
 #include "platform/storage/embedded_storage.h"
 #include "platform/storage/rest_storage.h"
 
+#include <QFile>
 #include <memory>
 
 namespace storage {
@@ -34,5 +36,14 @@ Storage& Storage::instance() {
 }
 
 void Storage::setInstance(Storage* storage) { installed = storage; }
+
+QCoro::Task<QString> Storage::putFile(QString localPath, QString objectPath, QString contentType) {
+    QFile source(localPath);
+    if (!source.open(QIODevice::ReadOnly))
+        throw async::CloudError(QStringLiteral("invalid-argument"),
+                                QStringLiteral("cannot read %1: %2").arg(localPath, source.errorString()));
+    QCoro::Task<QString> putting = putBytes(source.readAll(), objectPath, contentType);
+    co_return co_await std::move(putting);
+}
 
 }  // namespace storage

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <qcoro/qcorotask.h>
 
@@ -13,10 +14,13 @@ class Storage {
 public:
     virtual ~Storage() = default;
 
-    // Stores the bytes of a local file, unchanged, under objectPath (replacing any object of
-    // that path) and returns the object's download URL. The object is served with contentType
-    // ("image/png"); without one it is untyped bytes.
-    virtual QCoro::Task<QString> putFile(QString localPath, QString objectPath, QString contentType = {}) = 0;
+    // Stores the bytes, unchanged, under objectPath (replacing any object of that path) and
+    // returns the object's download URL. The object is served with contentType ("image/png");
+    // without one it is untyped bytes.
+    virtual QCoro::Task<QString> putBytes(QByteArray bytes, QString objectPath, QString contentType = {}) = 0;
+    // The same with the bytes of a local file, read whole on the calling thread: for files this
+    // program made itself. A file the owner picked is read and checked off the UI thread first.
+    QCoro::Task<QString> putFile(QString localPath, QString objectPath, QString contentType = {});
     // Deletes the object a download URL of this store names.
     virtual QCoro::Task<> deleteByUrl(QString url) = 0;
     virtual QCoro::Task<> deleteByPath(QString objectPath) = 0;

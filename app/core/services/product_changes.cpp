@@ -5,15 +5,16 @@
 #include "app/core/services/product_photos.h"
 #include "app/core/services/salon_files.h"
 
+#include <exception>
+
 using firestore::Map;
 
 namespace ProductChanges {
 
-QCoro::Task<> save(const DatabaseService& db, Save save) {
-    QCoro::Task<QStringList> uploading = ProductPhotos::upload(save.newPhotos, save.salonId);
-    const QStringList uploaded = co_await std::move(uploading);
-    const QStringList images = save.keptImages + uploaded;
+namespace {
 
+// Adds the product, or updates the keys that changed, with these images.
+QCoro::Task<> writeProduct(const DatabaseService& db, Save save, QStringList images) {
     MapPatch patch = save.patch;
     if (!save.stored || images != save.stored->images()) patch.set(QStringLiteral("images"), textArray(images));
     if (!save.stored) {
@@ -28,8 +29,26 @@ QCoro::Task<> save(const DatabaseService& db, Save save) {
         QCoro::Task<> updating = db.updateProduct(save.stored->id(), changes);
         co_await std::move(updating);
     }
-    QCoro::Task<> cleaning = SalonFiles::deleteSalonFiles(save.droppedImages, save.salonId);
+}
+
+}  // namespace
+
+QCoro::Task<> save(const DatabaseService& db, Save save) {
+    QCoro::Task<QStringList> uploading = ProductPhotos::upload(save.newPhotos, save.salonId);
+    const QStringList uploaded = co_await std::move(uploading);
+    std::exception_ptr failure;
+    try {
+        const QStringList images = save.keptImages + uploaded;
+        QCoro::Task<> writing = writeProduct(db, save, images);
+        co_await std::move(writing);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // A failed write leaves the new photos listed nowhere; the removed ones are still listed.
+    const QStringList unlisted = failure ? uploaded : save.droppedImages;
+    QCoro::Task<> cleaning = SalonFiles::deleteSalonFiles(unlisted, save.salonId);
     co_await std::move(cleaning);
+    if (failure) std::rethrow_exception(failure);
 }
 
 }  // namespace ProductChanges

@@ -3,6 +3,7 @@
 #include "app/core/models/map_patch.h"
 #include "app/core/models/product_model.h"
 #include "app/core/services/database_service.h"
+#include "app/core/services/picked_image.h"
 
 #include <QString>
 #include <QStringList>
@@ -12,7 +13,8 @@
 // The product form's save: the new photos go to the file store first, then the product is added
 // or only the keys the owner changed are updated, so a stock moved by an order meanwhile is kept
 // unless the owner typed another. Stored photos the owner removed are deleted only once the save
-// went through, and only the salon's own files (SalonFiles).
+// went through, and only the salon's own files (SalonFiles); the photos a failed save uploaded
+// are deleted again, since no product lists them.
 namespace ProductChanges {
 
 struct Save {
@@ -21,11 +23,11 @@ struct Save {
     // The product's keys the form changes, images apart: every key of a new product.
     MapPatch patch;
     QStringList keptImages;     // stored addresses the product keeps, in order
-    QStringList newPhotos;      // local files to upload, in order, after the kept ones
+    QList<PickedImage> newPhotos;  // pictures to upload, in order, after the kept ones
     QStringList droppedImages;  // stored addresses the owner removed
 };
 
-// Fails with the first upload's or the write's error; nothing is deleted then.
+// Fails with the first upload's or the write's error; no stored photo is deleted then.
 QCoro::Task<> save(const DatabaseService& db, Save save);
 
 }  // namespace ProductChanges

@@ -11,10 +11,10 @@ namespace {
 
 QString folder(const QString& salonId) { return QStringLiteral("salon_images/") + salonId + u'/'; }
 
-// Uploads the file, then runs store with its address; a failed store deletes the upload.
-QCoro::Task<> uploadAndStore(QString salonId, QString localFile, QString path,
+// Uploads the picture, then runs store with its address; a failed store deletes the upload.
+QCoro::Task<> uploadAndStore(QString salonId, QByteArray image, QString path,
                              std::function<QCoro::Task<>(QString url)> store) {
-    QCoro::Task<QString> uploading = storage::Storage::instance().putFile(localFile, path);
+    QCoro::Task<QString> uploading = storage::Storage::instance().putBytes(image, path);
     const QString url = co_await std::move(uploading);
     std::exception_ptr failure;
     try {
@@ -39,12 +39,12 @@ QString logoPath(const QString& salonId, const QDateTime& now) {
     return folder(salonId) + QStringLiteral("logo_") + QString::number(now.toMSecsSinceEpoch()) + QStringLiteral(".jpg");
 }
 
-QCoro::Task<> addImage(const DatabaseService& db, QString salonId, QString localFile, QDateTime now) {
+QCoro::Task<> addImage(const DatabaseService& db, QString salonId, QByteArray image, QDateTime now) {
     const DatabaseService service = db;
     const std::function<QCoro::Task<>(QString)> store = [service, salonId](QString url) {
         return service.addSalonImage(salonId, url);
     };
-    QCoro::Task<> adding = uploadAndStore(salonId, localFile, imagePath(salonId, now), store);
+    QCoro::Task<> adding = uploadAndStore(salonId, image, imagePath(salonId, now), store);
     co_await std::move(adding);
 }
 
@@ -55,14 +55,14 @@ QCoro::Task<> removeImage(const DatabaseService& db, QString salonId, QString ur
     co_await std::move(cleaning);
 }
 
-QCoro::Task<> replaceLogo(const DatabaseService& db, QString salonId, QString localFile, QDateTime now) {
+QCoro::Task<> replaceLogo(const DatabaseService& db, QString salonId, QByteArray image, QDateTime now) {
     const DatabaseService service = db;
     auto replaced = std::make_shared<std::optional<QString>>();
     const std::function<QCoro::Task<>(QString)> store = [service, salonId, replaced](QString url) -> QCoro::Task<> {
         QCoro::Task<std::optional<QString>> replacing = service.replaceSalonLogo(salonId, url);
         *replaced = co_await std::move(replacing);
     };
-    QCoro::Task<> uploading = uploadAndStore(salonId, localFile, logoPath(salonId, now), store);
+    QCoro::Task<> uploading = uploadAndStore(salonId, image, logoPath(salonId, now), store);
     co_await std::move(uploading);
     if (!*replaced) co_return;
     QCoro::Task<> cleaning = SalonFiles::deleteSalonFiles({**replaced}, salonId);

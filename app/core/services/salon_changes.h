@@ -2,6 +2,7 @@
 
 #include "app/core/services/database_service.h"
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QString>
 #include <qcoro/qcorotask.h>
@@ -16,13 +17,14 @@ namespace SalonChanges {
 QString imagePath(const QString& salonId, const QDateTime& now);
 QString logoPath(const QString& salonId, const QDateTime& now);
 
-// Uploads the local file and adds its address to `images`. When the address cannot be stored,
-// the uploaded file is deleted again and the failure goes on to the caller.
-QCoro::Task<> addImage(const DatabaseService& db, QString salonId, QString localFile, QDateTime now);
+// Uploads the picture's bytes (a PickedImage's, checked) and adds its address to `images`. When
+// the address cannot be stored, the uploaded file is deleted again and the failure goes on to the
+// caller.
+QCoro::Task<> addImage(const DatabaseService& db, QString salonId, QByteArray image, QDateTime now);
 // Takes the address out of `images`, then deletes its file.
 QCoro::Task<> removeImage(const DatabaseService& db, QString salonId, QString url);
-// Uploads the local file as the salon's logo; the logo it replaces is deleted once the new one is
+// Uploads the picture as the salon's logo; the logo it replaces is deleted once the new one is
 // stored.
-QCoro::Task<> replaceLogo(const DatabaseService& db, QString salonId, QString localFile, QDateTime now);
+QCoro::Task<> replaceLogo(const DatabaseService& db, QString salonId, QByteArray image, QDateTime now);
 
 }  // namespace SalonChanges

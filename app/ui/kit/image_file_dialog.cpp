@@ -1,14 +1,10 @@
 #include "app/ui/kit/image_file_dialog.h"
 
 #include <QFileDialog>
-#include <QFileInfo>
 #include <coroutine>
 #include <memory>
 
 namespace {
-
-const QStringList kImageSuffixes = {QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
-                                    QStringLiteral("webp")};
 
 // Resumes the waiting coroutine once, when the dialog finishes or is destroyed with its parent,
 // and answers whether the dialog is still there. destroyed() comes from inside the dialog's
@@ -49,9 +45,5 @@ QCoro::Task<std::optional<QString>> pickImageFile(QWidget* parent) {
     if (!stillThere) co_return std::nullopt;
     dialog->deleteLater();  // we may be inside its own finished() signal
     if (dialog->result() != QDialog::Accepted || dialog->selectedFiles().size() != 1) co_return std::nullopt;
-    const QString path = dialog->selectedFiles().constFirst();
-    // A typed name escapes the filter; hold the result to the promise of one image file.
-    const QFileInfo file(path);
-    if (!file.isFile() || !kImageSuffixes.contains(file.suffix().toLower())) co_return std::nullopt;
-    co_return path;
+    co_return dialog->selectedFiles().constFirst();
 }

@@ -6,6 +6,7 @@
 #include "app/core/providers/salon_providers.h"
 #include "app/core/providers/service_providers.h"
 #include "app/core/providers/shell_section.h"
+#include "app/core/services/picked_image.h"
 #include "app/core/services/salon_changes.h"
 #include "app/core/services/translate.h"
 #include "app/ui/kit/confirm_dialog.h"
@@ -377,9 +378,18 @@ QCoro::Task<> SalonScreen::uploadPickedImage(Upload upload) {
     QString salonId = m_salon->id();
     QCoro::Task<std::optional<QString>> picking = pickImageFile(window());
     const std::optional<QString> file = co_await std::move(picking);
-    if (!file || !self) co_return;
-    std::function<QCoro::Task<>()> uploading = [upload, db, salonId, path = *file] {
-        return upload(*db, salonId, path, async::Clock::instance().now());
+    if (!file || !self || m_filesBusy) co_return;
+    setFilesBusy(true);
+    QCoro::Task<PickedImage::Reading> loading = PickedImage::load(*file);
+    const PickedImage::Reading reading = co_await std::move(loading);
+    if (!self) co_return;
+    setFilesBusy(false);
+    if (const auto* refusal = std::get_if<PickedImage::Refusal>(&reading)) {
+        showFloatingMessage(window(), async::Clock::instance(), PickedImage::refusalText(*refusal), AppColors::danger);
+        co_return;
+    }
+    std::function<QCoro::Task<>()> uploading = [upload, db, salonId, image = std::get<PickedImage>(reading).bytes] {
+        return upload(*db, salonId, image, async::Clock::instance().now());
     };
     QCoro::Task<> running = runFileChange(std::move(uploading), uploadFailure);
     co_await std::move(running);

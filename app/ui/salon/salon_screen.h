@@ -37,8 +37,9 @@ private:
     void editInfo();
     void editHours();
     // A salon file change that uploads a picture: a new photo or the logo.
-    using Upload = QCoro::Task<> (*)(const DatabaseService&, QString salonId, QString localFile, QDateTime now);
-    // Lets the owner pick a picture and uploads it with upload.
+    using Upload = QCoro::Task<> (*)(const DatabaseService&, QString salonId, QByteArray image, QDateTime now);
+    // Lets the owner pick a picture, reads and checks it off the UI thread (a refusal is shown)
+    // and uploads it with upload, the buttons disabled throughout.
     QCoro::Task<> uploadPickedImage(Upload upload);
     QCoro::Task<> removeImage(QString url);
     // The image and logo buttons stay disabled while a file change they started runs.

@@ -10,8 +10,9 @@
 // What the product form edits, and what its save stores. A stored product is shown exactly (its
 // price and fee with the currency's decimals, never rounded), and the save changes only the keys
 // the owner changed, so an untouched form writes nothing. Prices and fees read a comma or a point;
-// a number field that holds no number keeps the form open with a message, never stores 0. An
-// empty stock, threshold, fee or delay takes 0, 5, 0 and 0.
+// a number field that holds no number keeps the form open with a message, never stores 0, and so
+// does a price or fee beyond the ceiling of amounts or a threshold below 0 (the stock may be
+// negative, as orders leave it). An empty stock, threshold, fee or delay takes 0, 5, 0 and 0.
 class ProductForm {
 public:
     static constexpr int kMaxPhotos = 3;
@@ -40,7 +41,7 @@ public:
     QString deliveryType;  // one of deliveryTypes()
     bool active = true;
     QStringList keptPhotos;  // stored addresses
-    QStringList newPhotos;   // local files picked in this form
+    QList<PickedImage> newPhotos;  // pictures picked in this form, read and checked
 
     int photoCount() const { return int(keptPhotos.size() + newPhotos.size()); }
     bool canAddPhoto() const { return photoCount() < kMaxPhotos; }

@@ -1,5 +1,6 @@
 #include "app/ui/shop/product_form_dialog.h"
 
+#include "app/core/services/picked_image.h"
 #include "app/core/services/translate.h"
 #include "app/core/utils/currency_helper.h"
 #include "app/ui/kit/dialog_buttons.h"
@@ -76,21 +77,21 @@ QString deliveryLabel(const QString& type) {
     return i18n::tr("boutique_pickup_only");
 }
 
-// One photo: the picture, cut to a square, with a small round "×" at its top end corner.
-QWidget* photoTile(const QString& address, const QString& objectName, std::function<void()> onRemove) {
+// The picture cut to a square tile.
+QPixmap thumbnailOf(const QImage& image) {
+    const QImage square = image.scaled(kThumb, kThumb, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    return QPixmap::fromImage(square.copy((square.width() - kThumb) / 2, (square.height() - kThumb) / 2, kThumb, kThumb));
+}
+
+// One photo: its picture, which the caller fills, with a small round "×" at its top end corner.
+QWidget* photoTile(const QString& objectName, std::function<void()> onRemove, QLabel*& picture) {
     auto* tile = new QWidget;
     tile->setObjectName(objectName);
     tile->setFixedSize(kThumb, kThumb);
-    auto* picture = new QLabel(tile);
+    picture = new QLabel(tile);
     picture->setObjectName(QStringLiteral("photoPicture"));
     picture->setGeometry(0, 0, kThumb, kThumb);
     picture->setStyleSheet(QStringLiteral("background: %1; border-radius: 8px;").arg(AppColors::hover.name()));
-    loadRemoteImage(address, picture, [picture](const QImage& image) {
-        if (image.isNull()) return;
-        const QImage square = image.scaled(kThumb, kThumb, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-        picture->setPixmap(QPixmap::fromImage(square.copy((square.width() - kThumb) / 2,
-                                                          (square.height() - kThumb) / 2, kThumb, kThumb)));
-    });
     auto* remove = new QToolButton(tile);
     remove->setObjectName(QStringLiteral("removePhotoButton"));
     remove->setText(QStringLiteral("×"));
@@ -212,18 +213,25 @@ ProductFormDialog::ProductFormDialog(ProductForm form, QString salonId, Save sav
 
 void ProductFormDialog::showPhotos() {
     CatalogueLook::clear(m_photos);
-    for (int i = 0; i < m_form.keptPhotos.size(); ++i)
-        m_photos->addWidget(photoTile(m_form.keptPhotos.at(i), QStringLiteral("keptPhoto"), [this, i] {
+    QLabel* picture = nullptr;
+    for (int i = 0; i < m_form.keptPhotos.size(); ++i) {
+        m_photos->addWidget(photoTile(QStringLiteral("keptPhoto"), [this, i] {
             if (m_saving) return;
             m_form.keptPhotos.removeAt(i);
             showPhotos();
-        }));
-    for (int i = 0; i < m_form.newPhotos.size(); ++i)
-        m_photos->addWidget(photoTile(m_form.newPhotos.at(i), QStringLiteral("newPhoto"), [this, i] {
+        }, picture));
+        loadRemoteImage(m_form.keptPhotos.at(i), picture, [picture](const QImage& image) {
+            if (!image.isNull()) picture->setPixmap(thumbnailOf(image));
+        });
+    }
+    for (int i = 0; i < m_form.newPhotos.size(); ++i) {
+        m_photos->addWidget(photoTile(QStringLiteral("newPhoto"), [this, i] {
             if (m_saving) return;
             m_form.newPhotos.removeAt(i);
             showPhotos();
-        }));
+        }, picture));
+        if (const auto& preview = m_form.newPhotos.at(i).preview) picture->setPixmap(thumbnailOf(*preview));
+    }
     if (m_form.canAddPhoto()) {
         auto* add = new QToolButton;
         add->setObjectName(QStringLiteral("addPhotoButton"));
@@ -239,6 +247,14 @@ void ProductFormDialog::showPhotos() {
                                .arg(AppColors::textSecondary.name(), AppColors::pageBackground.name(),
                                     AppColors::borderStrong.name(), AppColors::brand.name()));
         connect(add, &QToolButton::clicked, this, [this] { async::detach(addPhoto(), "Picking a product photo"); });
+        if (m_readingPhoto) {  // the picked file is being read: the tile spins in place of its text
+            add->setEnabled(false);
+            add->setIcon(QIcon());
+            add->setText(QString());
+            auto* spinner = new Spinner(24, AppColors::textSecondary, add);
+            spinner->setObjectName(QStringLiteral("photoSpinner"));
+            spinner->move((kThumb - 24) / 2, (kThumb - 24) / 2);
+        }
         m_photos->addWidget(add);
     }
     m_photos->addStretch(1);
@@ -257,24 +273,39 @@ void ProductFormDialog::showError(const QString& message) {
 void ProductFormDialog::setSaving(bool saving) {
     m_saving = saving;
     m_cancel->setEnabled(!saving);
-    m_saveButton->setEnabled(!saving);
+    m_saveButton->setEnabled(!saving && !m_readingPhoto);
     m_saveButton->setText(saving ? QString() : m_form.isEditing() ? i18n::tr("common_save") : i18n::tr("common_add"));
     m_spinner->move((m_saveButton->width() - m_spinner->width()) / 2, (m_saveButton->height() - m_spinner->height()) / 2);
     m_spinner->setVisible(saving);
 }
 
 QCoro::Task<> ProductFormDialog::addPhoto() {
-    if (!m_form.canAddPhoto() || m_saving) co_return;
+    if (!m_form.canAddPhoto() || m_saving || m_readingPhoto) co_return;
     QPointer<ProductFormDialog> self(this);
     QCoro::Task<std::optional<QString>> picking = pickImageFile(this);
     const std::optional<QString> picked = co_await std::move(picking);
-    if (!self || !picked || !m_form.canAddPhoto() || m_saving) co_return;
-    m_form.newPhotos << *picked;
+    if (!self || !picked || !m_form.canAddPhoto() || m_saving || m_readingPhoto) co_return;
+    setReadingPhoto(true);
+    QCoro::Task<PickedImage::Reading> loading = PickedImage::load(*picked);
+    PickedImage::Reading reading = co_await std::move(loading);
+    if (!self) co_return;
+    if (auto* photo = std::get_if<PickedImage>(&reading)) {
+        m_form.newPhotos << std::move(*photo);
+        showError(QString());
+    } else {
+        showError(PickedImage::refusalText(std::get<PickedImage::Refusal>(reading)));
+    }
+    setReadingPhoto(false);
+}
+
+void ProductFormDialog::setReadingPhoto(bool reading) {
+    m_readingPhoto = reading;
+    m_saveButton->setEnabled(!reading && !m_saving);
     showPhotos();
 }
 
 QCoro::Task<> ProductFormDialog::runSave() {
-    if (m_saving) co_return;
+    if (m_saving || m_readingPhoto) co_return;
     const ProductForm::Outcome outcome = m_form.save(m_salonId);
     showError(outcome.message);
     if (!outcome.save) co_return;

@@ -20,7 +20,8 @@ class ToggleSwitch;
 // the delivery delay, the stock and its alert threshold, the delivery mode with the cities served
 // and the fee, and whether the product is on sale. Its footer holds "Annuler" and the save button;
 // both are disabled, and the dialog cannot be dismissed, while the save runs. A save that fails
-// keeps the form as typed and says why.
+// keeps the form as typed and says why. A picked photo is read and checked off the UI thread, its
+// tile spinning and the save button disabled meanwhile; a refused one is said under the form.
 class ProductFormDialog : public QWidget {
     Q_OBJECT
 public:
@@ -33,12 +34,14 @@ public:
     QWidget* footer() const { return m_footer; }
     const ProductForm& form() const { return m_form; }
     bool isSaving() const { return m_saving; }
+    bool isReadingPhoto() const { return m_readingPhoto; }
 
 private:
     void showPhotos();
     void showDeliveryFields();
     void showError(const QString& message);
     void setSaving(bool saving);
+    void setReadingPhoto(bool reading);
     QCoro::Task<> addPhoto();
     QCoro::Task<> runSave();
 
@@ -47,6 +50,7 @@ private:
     Save m_save;
     DialogHandle<> m_handle;
     bool m_saving = false;
+    bool m_readingPhoto = false;
 
     QHBoxLayout* m_photos;
     QComboBox* m_category;

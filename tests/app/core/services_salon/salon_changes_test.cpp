@@ -8,7 +8,6 @@
 
 #include "support/value_printer.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 
 using firestore::Array;
@@ -39,15 +38,10 @@ protected:
                           {"timezone", "Europe/Paris"},
                           {"createdAt", firestore::Timestamp::fromDateTime(kNow)}});
     }
-    QString localImage() {
-        const QString path = m_dir.filePath("picked.jpg");
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("jpeg");
-        return path;
-    }
+    // The bytes of a picture the owner picked, once read and checked.
+    static QByteArray pickedImage() { return "jpeg"; }
     // A file of the store at path, with its address.
-    QString stored(const QString& path) { return runTask(m_files.putFile(localImage(), path)); }
+    QString stored(const QString& path) { return runTask(m_files.putBytes(pickedImage(), path)); }
     SalonModel salon() { return SalonModel::fromFirestore("s1", get("salons/s1")); }
     QStringList deletedPaths() const {
         QStringList out;
@@ -97,7 +91,7 @@ TEST_F(SalonChangesTest, AnUploadFinishingWhileTheHoursAreSavedKeepsBoth) {
     hours.setOpen(0, false);
     m_files.duringUpload = [&] { runTask(m_service.updateSalon("s1", hours.changes())); };
 
-    runTask(SalonChanges::addImage(m_service, "s1", localImage(), kNow));
+    runTask(SalonChanges::addImage(m_service, "s1", pickedImage(), kNow));
 
     const SalonModel now = salon();
     EXPECT_FALSE(OpeningHours::dayHours(now.workingHours(), "lundi").isOpen);
@@ -107,7 +101,7 @@ TEST_F(SalonChangesTest, AnUploadFinishingWhileTheHoursAreSavedKeepsBoth) {
 }
 
 TEST_F(SalonChangesTest, AnImageWhoseAddressCannotBeStoredLeavesNoFileBehind) {
-    EXPECT_THROW(runTask(SalonChanges::addImage(m_service, "gone", localImage(), kNow)), async::CloudError);
+    EXPECT_THROW(runTask(SalonChanges::addImage(m_service, "gone", pickedImage(), kNow)), async::CloudError);
     EXPECT_EQ(deletedPaths(), QStringList{SalonChanges::imagePath("gone", kNow)});
     EXPECT_FALSE(m_files.has(SalonChanges::imagePath("gone", kNow)));
 }
@@ -152,7 +146,7 @@ TEST_F(SalonChangesTest, ANewLogoReplacesTheOldOneWhoseFileGoesWhenItIsTheSalons
                                              : *c.oldLogo;
         put("salons/s1", data);
 
-        runTask(SalonChanges::replaceLogo(m_service, "s1", localImage(), kNow));
+        runTask(SalonChanges::replaceLogo(m_service, "s1", pickedImage(), kNow));
 
         const Value logo = field("salons/s1", "logoUrl");
         ASSERT_TRUE(logo.isString()) << c.what;

@@ -24,7 +24,7 @@ const QString kPassword = "correct-horse";
 // A file store whose deletions always fail.
 class BrokenStorage final : public storage::Storage {
 public:
-    QCoro::Task<QString> putFile(QString, QString, QString = {}) override { throw async::CloudError("unavailable"); }
+    QCoro::Task<QString> putBytes(QByteArray, QString, QString = {}) override { throw async::CloudError("unavailable"); }
     QCoro::Task<> deleteByUrl(QString) override { throw async::CloudError("unavailable"); }
     QCoro::Task<> deleteByPath(QString) override { throw async::CloudError("unavailable"); }
     QString objectPathOf(const QString&) const override { throw async::CloudError("invalid-argument"); }

@@ -1,6 +1,6 @@
 // The product form's save: photos uploaded to the salon's folder with their own image type, the
 // product added whole or patched by what changed, and removed photos deleted only after the
-// save went through, and only the salon's own files.
+// save went through, and only the salon's own files; a failed save takes back its uploads.
 
 #include "app/core/services/product_changes.h"
 #include "app/core/services/product_photos.h"
@@ -35,12 +35,13 @@ public:
         size_t commitsBefore;
     };
     std::vector<Deletion> deletions;
-    bool failUploads = false;
+    int uploadsBeforeFailure = -1;  // from then on uploads fail; -1: never
 
-    QCoro::Task<QString> putFile(QString localPath, QString objectPath, QString contentType = {}) override {
-        if (failUploads) throw async::CloudError("unavailable", "offline");
+    QCoro::Task<QString> putBytes(QByteArray bytes, QString objectPath, QString contentType = {}) override {
+        if (uploadsBeforeFailure >= 0 && int(uploads.size()) >= uploadsBeforeFailure)
+            throw async::CloudError("unavailable", "offline");
         uploads.push_back({objectPath, contentType});
-        return m_store.putFile(localPath, objectPath, contentType);
+        return m_store.putBytes(bytes, objectPath, contentType);
     }
     QCoro::Task<> deleteByUrl(QString url) override { return deleteByPath(objectPathOf(url)); }
     QCoro::Task<> deleteByPath(QString objectPath) override {
@@ -49,33 +50,24 @@ public:
     }
     QString objectPathOf(const QString& url) const override { return m_store.objectPathOf(url); }
     QString urlOf(const QString& objectPath) const { return m_store.urlOf(objectPath); }
+    bool has(const QString& objectPath) const { return QFile::exists(m_store.root() + "/" + objectPath); }
 
 private:
     storage::EmbeddedStorage m_store;
     const RecordingBackend& m_db;
 };
 
-// The first bytes of an image of that format: what tells a file's type.
-QByteArray imageBytes(const char* format) {
-    if (QByteArray(format) == "PNG") return QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
-    return QByteArray("\xFF\xD8\xFF\xE0\0\x10JFIF\0", 11);
-}
+// A picture as the form holds it once read and checked.
+PickedImage photo(const char* type) { return PickedImage{QByteArray("bytes of ") + type, type, nullptr}; }
 
 class ProductChangesTest : public RecordingFixture {
 protected:
     ProductChangesTest() { storage::Storage::setInstance(&m_files); }
     ~ProductChangesTest() override { storage::Storage::setInstance(nullptr); }
 
-    // A local file with these bytes, named as the owner's file was.
-    QString localFile(const QString& name, const QByteArray& bytes) {
-        QFile file(m_dir.filePath(name));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return file.fileName();
-    }
     // A photo already in the store, and its address.
     QString storedPhoto(const QString& objectPath) {
-        const QString url = runTask(m_files.putFile(localFile("stored.jpg", imageBytes("JPEG")), objectPath));
+        const QString url = runTask(m_files.putBytes("stored", objectPath));
         m_files.uploads.clear();
         return url;
     }
@@ -92,26 +84,8 @@ protected:
     DatabaseService m_service;
 };
 
-TEST(ProductPhotos, AreNamedInTheSalonsFolderAndTypedByTheirBytes) {
+TEST(ProductPhotos, AreNamedInTheSalonsFolder) {
     EXPECT_EQ(ProductPhotos::objectPath("s1", 1772445600000, 2), "products/s1/1772445600000_2.jpg");
-    QTemporaryDir dir;
-    const struct {
-        const char* name;
-        QByteArray bytes;
-        const char* type;
-    } cases[] = {
-        {"photo.jpg", imageBytes("JPEG"), "image/jpeg"},
-        {"capture.png", imageBytes("PNG"), "image/png"},
-        {"renamed.jpg", imageBytes("PNG"), "image/png"},  // the bytes tell, not the name
-        {"photo.webp", "RIFF\x10\0\0\0WEBPVP8 ", "image/webp"},
-    };
-    for (const auto& c : cases) {
-        QFile file(dir.filePath(c.name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(c.bytes);
-        file.close();
-        EXPECT_EQ(ProductPhotos::contentTypeOf(file.fileName()), c.type) << c.name;
-    }
 }
 
 TEST_F(ProductChangesTest, ANewProductGetsItsPhotosUploadedInOrderAndEveryKey) {
@@ -119,7 +93,7 @@ TEST_F(ProductChangesTest, ANewProductGetsItsPhotosUploadedInOrderAndEveryKey) {
     s.salonId = "s1";
     s.patch.set("name", "Huile d'argan");
     s.patch.set("price", 49.9);
-    s.newPhotos = {localFile("a.png", imageBytes("PNG")), localFile("b.jpg", imageBytes("JPEG"))};
+    s.newPhotos = {photo("image/png"), photo("image/jpeg")};
     save(s);
 
     ASSERT_EQ(m_files.uploads.size(), 2u);
@@ -181,24 +155,37 @@ TEST_F(ProductChangesTest, RemovedPhotosAreDeletedAfterTheSaveAndOnlyTheSalonsOw
     EXPECT_EQ(m_files.deletions[0].commitsBefore, 1u) << "deleted once the product no longer lists it";
 }
 
-TEST_F(ProductChangesTest, AFailedSaveDeletesNothing) {
+// Photos uploaded by a save that fails are listed nowhere: they are deleted again, and the photos
+// the owner removed stay, since the product still lists them.
+TEST_F(ProductChangesTest, AFailedSaveDeletesTheUploadsItMadeAndNothingElse) {
     const QString first = storedPhoto("products/s1/1_0.jpg");
     const ProductModel product = putProduct({{"salonId", "s1"}, {"name", "Sérum"}, {"images", Array{first}}});
     ProductChanges::Save s;
     s.salonId = "s1";
     s.stored = product;
     s.droppedImages = {first};
-    s.newPhotos = {localFile("a.png", imageBytes("PNG"))};
+    s.newPhotos = {photo("image/png"), photo("image/jpeg")};
+    const QString ms = QString::number(m_clock.now().toMSecsSinceEpoch());
 
-    m_files.failUploads = true;
+    m_files.uploadsBeforeFailure = 1;  // the second upload fails
     EXPECT_THROW(save(s), async::CloudError);
-    m_files.failUploads = false;
+    ASSERT_EQ(m_files.deletions.size(), 1u);
+    EXPECT_EQ(m_files.deletions[0].path, "products/s1/" + ms + "_0.jpg") << "the first upload, taken back";
+
+    m_files.uploadsBeforeFailure = -1;
+    m_files.uploads.clear();
+    m_files.deletions.clear();
     m_backend->inner().failNext("products/p1", "permission-denied");
     EXPECT_THROW(save(s), async::CloudError);
+    ASSERT_EQ(m_files.uploads.size(), 2u);
+    ASSERT_EQ(m_files.deletions.size(), 2u) << "both uploads of the failed write";
+    EXPECT_EQ(m_files.deletions[0].path, m_files.uploads[0].path);
+    EXPECT_EQ(m_files.deletions[1].path, m_files.uploads[1].path);
+    EXPECT_FALSE(m_files.has(m_files.uploads[0].path));
 
     EXPECT_TRUE(m_backend->commits.empty());
-    EXPECT_TRUE(m_files.deletions.empty());
     EXPECT_EQ(get("products/p1").at("images"), Value(Array{first}));
+    EXPECT_TRUE(m_files.has("products/s1/1_0.jpg")) << "the removed photo is still listed, so kept";
 }
 
 }  // namespace

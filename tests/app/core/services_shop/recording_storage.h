@@ -23,9 +23,9 @@ public:
     // Runs once while the next upload is under way, as another writer would meanwhile.
     std::function<void()> duringUpload;
 
-    QCoro::Task<QString> putFile(QString localPath, QString objectPath, QString contentType = {}) override {
+    QCoro::Task<QString> putBytes(QByteArray bytes, QString objectPath, QString contentType = {}) override {
         if (auto writer = std::exchange(duringUpload, nullptr)) writer();
-        return m_store.putFile(localPath, objectPath, contentType);
+        return m_store.putBytes(bytes, objectPath, contentType);
     }
     QCoro::Task<> deleteByUrl(QString url) override { return deleteByPath(objectPathOf(url)); }
     QCoro::Task<> deleteByPath(QString objectPath) override {

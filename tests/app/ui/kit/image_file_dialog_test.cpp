@@ -59,14 +59,16 @@ TEST_F(ImageFileDialogTest, ChosenFileIsTheAnswer) {
     }
 }
 
-TEST_F(ImageFileDialogTest, TypedNameThatIsNoImageGivesNothing) {
-    const QString text = file("notes.txt");
+// The name says nothing of what a file holds: whatever is chosen goes to the reader that checks it
+// by its content, which says why it refuses one.
+TEST_F(ImageFileDialogTest, ATypedNameOutsideTheListIsAnsweredForItsContentToBeChecked) {
+    const QString picture = file("photo-without-suffix");
     auto task = pickImageFile(window.get());
     QFileDialog* d = openDialog();
     ASSERT_TRUE(d);
-    d->selectFile(text);
+    d->selectFile(picture);
     static_cast<QDialog*>(d)->accept();
-    EXPECT_EQ(runTask(std::move(task)), std::nullopt);
+    EXPECT_EQ(runTask(std::move(task)), std::optional<QString>(picture));
 }
 
 TEST_F(ImageFileDialogTest, ClosingTheWindowEndsTheWait) {

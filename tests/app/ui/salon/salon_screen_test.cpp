@@ -3,7 +3,9 @@
 // payments.
 
 #include "app/ui/section_world.h"
+#include "app/core/services/picked_image.h"
 #include "app/ui/kit/dialog_overlay.h"
+#include "app/ui/kit/floating_message.h"
 #include "app/ui/kit/toggle_switch.h"
 #include "app/ui/salon/hours_dialog.h"
 #include "app/ui/salon/salon_image_tile.h"
@@ -15,6 +17,7 @@
 #include "support/value_printer.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
@@ -186,6 +189,28 @@ TEST_F(SalonScreenTest, TheOwnerAddsAndRemovesAnImage) {
     ASSERT_TRUE(waitUntil([&] { return storedSalon().at("images").toArray().empty(); }));
     EXPECT_FALSE(QFile::exists(dir.filePath("store/" + files.objectPathOf(url)))) << "its file went after the save";
     EXPECT_TRUE(waitUntil([&] { return text("noImages") == "Aucune image."; }));
+}
+
+// A picked file is read and checked before anything is stored: one that is no picture, whatever
+// its name, is refused with the reason, and the buttons come back.
+TEST_F(SalonScreenTest, APickedFileThatIsNoPictureIsRefusedWithTheReason) {
+    openSalonPage();
+    QFile notes(dir.filePath("notes.png"));
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.write("not a picture");
+    notes.close();
+    const Map before = storedSalon();
+
+    click(find("addImageButton"));
+    pick(notes.fileName());
+    const QString refusal = PickedImage::refusalText(PickedImage::Refusal::notAnImage);
+    ASSERT_TRUE(waitUntil([&] {
+        auto* message = window.findChild<FloatingMessage*>();
+        return message && message->text() == refusal;
+    }));
+    EXPECT_TRUE(waitUntil([&] { return find<QToolButton>("addImageButton")->isEnabled(); }));
+    EXPECT_EQ(storedSalon(), before);
+    EXPECT_FALSE(QDir(dir.filePath("store/salon_images")).exists()) << "nothing uploaded";
 }
 
 TEST_F(SalonScreenTest, ANewLogoTakesThePlaceOfTheOldOne) {

@@ -3,6 +3,7 @@
 // following, its return, and the period that stays in force.
 
 #include "app/core/providers/shop_providers.h"
+#include "app/core/services/picked_image.h"
 #include "app/core/utils/currency_helper.h"
 #include "app/ui/dashboard/dashboard_world.h"
 #include "app/ui/kit/dialog_overlay.h"
@@ -45,9 +46,9 @@ public:
     explicit GatedStorage(const QString& folder) : m_store(folder) {}
     bool held = false;
 
-    QCoro::Task<QString> putFile(QString localPath, QString objectPath, QString contentType = {}) override {
+    QCoro::Task<QString> putBytes(QByteArray bytes, QString objectPath, QString contentType = {}) override {
         while (held) co_await QCoro::sleepFor(std::chrono::milliseconds(2));
-        QCoro::Task<QString> putting = m_store.putFile(localPath, objectPath, contentType);
+        QCoro::Task<QString> putting = m_store.putBytes(bytes, objectPath, contentType);
         const QString url = co_await std::move(putting);
         co_return url;
     }
@@ -187,7 +188,10 @@ protected:
     }
     // Chooses the file in the open file dialog, as typed into its name field.
     void pick(const QString& path) {
-        QFileDialog* picker = window.findChild<QFileDialog*>();
+        // The open one: a dialog answered before may wait for its deletion.
+        QFileDialog* picker = nullptr;
+        for (QFileDialog* d : window.findChildren<QFileDialog*>())
+            if (d->isVisible()) picker = d;
         ASSERT_NE(picker, nullptr);
         picker->findChild<QLineEdit*>("fileNameEdit")->setText(path);
         static_cast<QDialog*>(picker)->accept();
@@ -223,9 +227,24 @@ TEST_F(BoutiqueScreenTest, TheOwnerAddsAProductWithAPhotoThenEditsAndDeletesIt) 
     QTest::keyClicks(inDialog<QLineEdit>("productPriceField"), "49,90");
     QTest::keyClicks(inDialog<QLineEdit>("productStockField"), "12");
 
+    // A picked file is read and checked before it becomes a photo: one that is no picture is
+    // refused with the reason, and the form stays as typed.
+    QFile notes(dir.filePath("notes.png"));
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.write("not a picture");
+    notes.close();
+    click(inDialog("addPhotoButton"));
+    pick(notes.fileName());
+    const QString refusal = PickedImage::refusalText(PickedImage::Refusal::notAnImage);
+    ASSERT_TRUE(waitUntil([&] { return inDialog<QLabel>("formError")->text() == refusal; }));
+    EXPECT_TRUE(dialog()->findChildren<QWidget*>("newPhoto").isEmpty());
+    EXPECT_TRUE(waitUntil([&] { return inDialog<QPushButton>("saveProductButton")->isEnabled(); }));
+
     click(inDialog("addPhotoButton"));
     pick(pngFile("argan.png"));
-    EXPECT_EQ(dialog()->findChildren<QWidget*>("newPhoto").size(), 1);
+    ASSERT_TRUE(waitUntil([&] { return dialog()->findChildren<QWidget*>("newPhoto").size() == 1; }));
+    EXPECT_FALSE(inDialog<QLabel>("formError")->isVisible()) << "the refusal goes with the next photo";
+    EXPECT_FALSE(dialog()->findChild<QWidget*>("newPhoto")->findChild<QLabel*>("photoPicture")->pixmap().isNull());
 
     click(inDialog("saveProductButton"));
     ASSERT_TRUE(waitUntil([&] { return dialog() == nullptr; }));

@@ -192,12 +192,15 @@ TEST(ProductForm, PhotosKeptAddedAndDropped) {
     ProductForm form("MAD", stored());
     form.keptPhotos.removeFirst();
     EXPECT_TRUE(form.canAddPhoto());
-    form.newPhotos << "/tmp/new.png" << "/tmp/other.jpg";
+    const PickedImage picked{"png bytes", "image/png", nullptr}, other{"jpeg bytes", "image/jpeg", nullptr};
+    form.newPhotos << picked << other;
     EXPECT_FALSE(form.canAddPhoto()) << "three photos shown";
     const ProductForm::Outcome out = form.save("s1");
     ASSERT_TRUE(out.save);
     EXPECT_EQ(out.save->keptImages, QStringList{"https://files/b.jpg"});
-    EXPECT_EQ(out.save->newPhotos, (QStringList{"/tmp/new.png", "/tmp/other.jpg"}));
+    ASSERT_EQ(out.save->newPhotos.size(), 2);
+    EXPECT_EQ(out.save->newPhotos.at(0).bytes, "png bytes");
+    EXPECT_EQ(out.save->newPhotos.at(1).bytes, "jpeg bytes");
     EXPECT_EQ(out.save->droppedImages, QStringList{"https://files/a.jpg"});
     EXPECT_EQ(out.save->salonId, "s1");
 }
