@@ -1,15 +1,26 @@
 #include "app/ui/kit/member_avatar.h"
+#include "app/ui/kit/remote_image.h"
+#include "platform/storage/embedded_storage.h"
 #include "support/run_task.h"
 
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QUrl>
 
 using testing_support::drainEvents;
+using testing_support::runTask;
 
 namespace {
+
+// The embedded store in a folder, installed as the program's own while it lives.
+struct InstalledStore {
+    explicit InstalledStore(const QString& folder) : files(folder) { storage::Storage::setInstance(&files); }
+    ~InstalledStore() { storage::Storage::setInstance(nullptr); }
+    storage::EmbeddedStorage files;
+};
 
 struct InitialsCase {
     const char* name;
@@ -64,18 +75,25 @@ TEST(MemberAvatarTest, CircleOfTheRadiusFilledWithTheDefaultOrGivenColour) {
 
 TEST(MemberAvatarTest, PhotoReplacesTheInitialsAndAFailedPhotoLeavesThePlainCircle) {
     QTemporaryDir dir;
+    InstalledStore store(dir.path());
+    storage::EmbeddedStorage& files = store.files;
     const QString path = dir.filePath(QStringLiteral("photo.png"));
     QImage red(64, 64, QImage::Format_RGB32);
     red.fill(Qt::red);
     ASSERT_TRUE(red.save(path));
+    const QString url = runTask(files.putFile(path, QStringLiteral("user_profiles/u1.jpg")));
 
-    MemberAvatar photo(QStringLiteral("Nadia Amrani"), QUrl::fromLocalFile(path).toString(), 20);
-    drainEvents();
-    EXPECT_TRUE(photo.hasPhoto());
+    MemberAvatar photo(QStringLiteral("Nadia Amrani"), url, 20);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return photo.hasPhoto(); }, 5000));
     EXPECT_EQ(photo.shownInitials(), QString());
     EXPECT_EQ(centreColour(photo), QColor(Qt::red));
 
-    MemberAvatar broken(QStringLiteral("Nadia Amrani"), QUrl::fromLocalFile(dir.filePath(QStringLiteral("none.png"))).toString(), 20);
+    const QString none = files.urlOf(QStringLiteral("user_profiles/none.jpg"));
+    MemberAvatar broken(QStringLiteral("Nadia Amrani"), none, 20);
+    bool settled = false;  // the avatar's read of the address is shared with this one
+    QObject waiter;
+    loadRemoteImage(none, &waiter, [&](const QImage&) { settled = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return settled; }, 5000));
     drainEvents();
     EXPECT_FALSE(broken.hasPhoto());
     EXPECT_EQ(broken.shownInitials(), QString());
