@@ -196,6 +196,11 @@ protected:
         picker->findChild<QLineEdit*>("fileNameEdit")->setText(path);
         static_cast<QDialog*>(picker)->accept();
         drainEvents();
+        // The form reads the picked file off the UI thread and takes Save back once it has it.
+        ASSERT_TRUE(waitUntil([&] {
+            auto* save = inDialog<QPushButton>("saveProductButton");
+            return !save || save->isEnabled();
+        }));
     }
     QString pngFile(const QString& name) {
         QImage image(8, 8, QImage::Format_RGB32);
