@@ -16,13 +16,15 @@ public:
     void setMembers(const QList<TeamMemberModel>& members, double columnWidth);
     // The name shown in each cell, in column order.
     QStringList shownNames() const;
+    // Where a column's cell stands in the header, mirrored in a right-to-left window as the grid's
+    // columns are.
+    QRect cellRect(int column) const;
 
 protected:
     void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QRect cellRect(int column) const;
     void placeAvatars();
 
     QList<TeamMemberModel> m_members;

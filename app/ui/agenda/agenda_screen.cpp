@@ -20,6 +20,7 @@
 #include "platform/async/detach.h"
 #include "platform/state/container.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QPointer>
@@ -220,6 +221,15 @@ void AgendaScreen::refresh() {
 }
 
 void AgendaScreen::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LayoutDirectionChange) {
+        // A scroll area places its widget only when it is resized or scrolled: after a change of
+        // direction one that neither moves nor resizes keeps the old side, and the header would
+        // stand shifted against the grid. Each area places its widget again for the new side.
+        for (QScrollArea* area : {m_headerArea, m_gridArea, m_timeArea}) {
+            QEvent placeAgain(QEvent::LayoutRequest);
+            QCoreApplication::sendEvent(area, &placeAgain);
+        }
+    }
     if (event->type() == QEvent::LanguageChange || event->type() == QEvent::LayoutDirectionChange) showDay();
     QWidget::changeEvent(event);
 }

@@ -1,6 +1,7 @@
 // The agenda screen on live data: its columns and blocks, the day stepping across daylight-saving
 // changes, the current-time line on the device's today only, the date picker, the header and grid
-// scrolling together, and a click on a block opening its detail.
+// scrolling together, a click on a block opening its detail, and the header over its columns
+// after the owner changes the language.
 
 #include "app/core/providers/agenda_providers.h"
 #include "app/ui/agenda/agenda_grid.h"
@@ -12,6 +13,10 @@
 #include "app/ui/kit/dialog_overlay.h"
 #include "app/ui/shell/desktop_shell.h"
 #include "app/ui/shell/sidebar.h"
+#include "app/ui/startup/auth_gates.h"
+#include "app/ui/startup/corvane_desktop_app.h"
+#include "app/core/services/app_localizations.h"
+#include "app/core/providers/shell_section.h"
 #include "support/device_zone.h"
 
 #include <QCalendarWidget>
@@ -311,6 +316,84 @@ TEST_F(AgendaScreenTest, ThroughTheShellTheOwnerStepsToTheNextDayAndOpensABookin
     drainEvents();
     ASSERT_NE(openDetail(), nullptr);
     EXPECT_EQ(openDetail()->findChild<QLabel*>("detailClient")->text(), "Client tomorrow");
+}
+
+// The whole program's road: the root view applies the language the owner picks in the settings,
+// and the agenda, built in French and kept by the shell, is laid out again in each new direction.
+class AgendaLanguageTest : public AgendaScreenTest {
+protected:
+    AgendaLanguageTest() {
+        put("users/" + owner.uid, {{"email", auth_testing::kEmail},
+                                   {"fullName", "Salma Idrissi"},
+                                   {"userType", "owner"},
+                                   {"createdAt", utc(2024, 1, 1)}});
+    }
+    ~AgendaLanguageTest() override {
+        delete window.takeCentralWidget();
+        drainEvents();
+        // The root view sets the language process-wide; the next test starts from French.
+        AppLocalizations::setCurrent(nullptr);
+        QApplication::setLayoutDirection(Qt::LeftToRight);
+        QLocale::setDefault(QLocale(QLocale::French));
+    }
+    DesktopShell* shell() const {
+        auto* app = qobject_cast<CorvaneDesktopApp*>(window.centralWidget());
+        QWidget* v = app ? app->view() : nullptr;
+        if (auto* gate = qobject_cast<AuthGate*>(v)) v = gate->view();
+        if (auto* gate = qobject_cast<UserTypeGate*>(v)) v = gate->view();
+        return qobject_cast<DesktopShell*>(v);
+    }
+    void chooseLanguage(const char* code) {
+        QTest::mouseClick(shell()->sidebar()->settingsEntry(), Qt::LeftButton);
+        drainEvents();
+        QWidget* chip = shell()->findChild<QWidget*>(QStringLiteral("languageChip-") + QLatin1String(code));
+        ASSERT_NE(chip, nullptr);
+        QTest::mouseClick(chip, Qt::LeftButton);
+        drainEvents();
+        QTest::mouseClick(shell()->sidebar()->item(sectionNumber(ShellSection::agenda)), Qt::LeftButton);
+        drainEvents();
+    }
+    // Each member's cell of the header, and the column under it, in the screen's coordinates.
+    static std::vector<std::pair<QRect, QRect>> cellsOverColumns(AgendaScreen* s) {
+        std::vector<std::pair<QRect, QRect>> pairs;
+        for (int column = 0; column < s->grid()->day().columnCount(); ++column)
+            pairs.emplace_back(s->header()->cellRect(column).translated(s->header()->mapTo(s, QPoint())),
+                               s->grid()->columnRect(column).toRect().translated(s->grid()->mapTo(s, QPoint())));
+        return pairs;
+    }
+};
+
+TEST_F(AgendaLanguageTest, EachMembersNameStaysOverItsColumnAfterTheLanguageChanges) {
+    openSalon();
+    putTeam(6);  // more columns than the grid's width: the grid scrolls sideways
+    window.setCentralWidget(new CorvaneDesktopApp(container));
+    ASSERT_TRUE(waitUntil([&] { return shell() != nullptr; }));
+    QTest::mouseClick(shell()->sidebar()->item(sectionNumber(ShellSection::agenda)), Qt::LeftButton);
+    drainEvents();
+    auto* s = qobject_cast<AgendaScreen*>(shell()->sectionView(sectionNumber(ShellSection::agenda)));
+    ASSERT_NE(s, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return s->header()->shownNames().size() == 6; }));
+    QScrollBar* bar = s->gridArea()->horizontalScrollBar();
+    ASSERT_GT(bar->maximum(), 300);
+
+    const auto headerOverColumns = [&](const char* language) {
+        for (const auto& [cell, column] : cellsOverColumns(s)) {
+            EXPECT_EQ(cell.left(), column.left()) << language << " scrolled to " << bar->value();
+            EXPECT_EQ(cell.right(), column.right()) << language << " scrolled to " << bar->value();
+        }
+    };
+    bar->setValue(200);
+    headerOverColumns("fr");
+    for (const char* code : {"ar", "en", "ar", "fr"}) {
+        chooseLanguage(code);
+        EXPECT_EQ(s->layoutDirection(), QLatin1String(code) == QLatin1String("ar") ? Qt::RightToLeft : Qt::LeftToRight);
+        // As the change left them, then at either end of the columns.
+        headerOverColumns(code);
+        for (const int value : {0, bar->maximum(), 200}) {
+            bar->setValue(value);
+            headerOverColumns(code);
+        }
+    }
 }
 
 }  // namespace
