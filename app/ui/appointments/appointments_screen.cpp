@@ -180,9 +180,14 @@ void AppointmentsScreen::showPeriod(AppointmentsPeriod period) {
 void AppointmentsScreen::showFiltered(Change change) {
     m_count->setText(i18n::tr("appointments_total", {{QStringLiteral("n"), QString::number(m_filter.total())}}));
     const QList<AppointmentModel> shown = m_filter.filtered(m_search->text(), m_status);
-    // A live change keeps the rows in view where they are; a new search or status starts afresh.
-    if (change == Change::periodChanged) m_rows.setRecords(shown);
-    else m_rows.resetRecords(shown);
+    // A live change keeps the rows in view where they are; a new search or status starts afresh,
+    // from its first row (a reset alone keeps the old scroll position).
+    if (change == Change::periodChanged) {
+        m_rows.setRecords(shown);
+    } else {
+        m_rows.resetRecords(shown);
+        m_list->scrollToTop();
+    }
     m_body->setCurrentWidget(m_failed              ? static_cast<QWidget*>(m_error)
                              : m_rows.rowCount() > 0 ? static_cast<QWidget*>(m_list)
                                                      : m_none);

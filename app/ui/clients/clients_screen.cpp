@@ -164,6 +164,8 @@ void ClientsScreen::buildBody(QWidget* body) {
     connect(m_searchField, &QLineEdit::textChanged, this, [this](const QString& text) {
         m_search = text;
         refreshRows();
+        // A search's results read from their first row, wherever the list was scrolled.
+        m_table->scrollToTop();
     });
     searchRow->addWidget(m_searchField, 1);
     m_sortButton = new QToolButton;

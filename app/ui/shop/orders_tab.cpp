@@ -40,7 +40,11 @@ OrdersTab::OrdersTab(QWidget* parent) : QWidget(parent) {
     m_search->setFixedWidth(420);
     m_search->setClearButtonEnabled(true);
     m_search->addAction(materialIcon(MaterialIcon::search, AppColors::textSecondary, 18), QLineEdit::LeadingPosition);
-    connect(m_search, &QLineEdit::textChanged, this, &OrdersTab::showList);
+    connect(m_search, &QLineEdit::textChanged, this, [this] {
+        showList();
+        // A search's results read from their first card, wherever the list was scrolled.
+        m_list->scrollToTop();
+    });
     filters->addWidget(m_search);
     m_period = new QComboBox;
     m_period->setObjectName(QStringLiteral("orderPeriodField"));

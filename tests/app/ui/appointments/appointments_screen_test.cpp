@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStackedWidget>
 
 using namespace dashboard_testing;
@@ -115,6 +116,50 @@ TEST_F(AppointmentsScreenTest, SearchAndStatusChipsNarrowThePeriodWhoseCountStay
     click(s, "status-cancelled");
     update("appointments/amina", {{"status", "cancelled"}});
     EXPECT_TRUE(showsRows(s, {"elodie", "amina"}));
+}
+
+// A full week, a cut and a brushing every hour of its days, alternately: more rows than the list shows.
+TEST_F(AppointmentsScreenTest, ANewSearchOrStatusShowsItsResultsFromTheFirstRowWhileALiveChangeKeepsThePlace) {
+    openSalon();
+    QStringList brushings;
+    for (int day = 12; day <= 16; ++day) {
+        for (int hour = 9; hour < 17; ++hour) {
+            const bool brushing = hour % 2 == 1;
+            const QString id = QStringLiteral("d%1h%2").arg(day).arg(hour);
+            book(id, utcTime(2026, 1, day, hour), QStringLiteral("Client %1").arg(id), brushing ? "Brushing" : "Coupe",
+                 brushing ? "completed" : "upcoming");
+        }
+    }
+    AppointmentsScreen* s = openThroughTheShell();
+    ASSERT_TRUE(waitUntil([&] { return s->rows().rowCount() == 40; }));
+    QScrollBar* bar = s->list()->verticalScrollBar();
+    const auto firstRowOnTop = [&] {
+        return bar->value() == 0 && s->list()->visualRect(s->rows().index(0)).top() == 0;
+    };
+
+    // Each new selection, typed or chosen, starts at its first row, however far down the list was.
+    const std::function<void()> selections[] = {
+        [&] { search(s, "brush"); },
+        [&] { search(s, "client d1"); },
+        [&] { click(s, "status-upcoming"); },
+        [&] { search(s, ""); },
+    };
+    for (const auto& select : selections) {
+        bar->setValue(bar->maximum());
+        ASSERT_GT(bar->value(), 0);
+        select();
+        ASSERT_GT(bar->maximum(), 0) << "still more rows than the list shows";
+        EXPECT_TRUE(firstRowOnTop()) << "scrolled to " << bar->value();
+    }
+
+    // A change that comes from the store leaves the rows where the owner put them.
+    bar->setValue(bar->maximum() / 2);
+    const int place = bar->value();
+    update("appointments/d16h16", {{"serviceName", "Coupe courte"}});
+    ASSERT_TRUE(waitUntil([&] {
+        return s->rows().at(s->rows().rowOf("d16h16")).serviceName() == "Coupe courte";
+    }));
+    EXPECT_EQ(bar->value(), place);
 }
 
 TEST_F(AppointmentsScreenTest, APeriodChipWritesItsPeriodAndTheListFollows) {

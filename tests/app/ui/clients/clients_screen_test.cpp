@@ -147,6 +147,28 @@ TEST_F(ClientsScreenTest, TheOwnerSortsSearchesAndOpensAClient) {
     EXPECT_EQ(dialog(), nullptr);
 }
 
+TEST_F(ClientsScreenTest, ASearchShowsItsResultsFromTheFirstRow) {
+    openSalon();
+    // More clients than the table shows, half of them found by "amina".
+    for (int i = 0; i < 60; ++i)
+        putSummary(QStringLiteral("c%1").arg(i), "registered",
+                   QStringLiteral("%1 %2").arg(i % 2 ? "Amina" : "Zineb").arg(i, 2, 10, QLatin1Char('0')), "", 100 + i,
+                   1 + i, daysAgo(1));
+    ASSERT_NE(openClients(), nullptr);
+    ASSERT_TRUE(waitUntil([&] { return names().size() == 60; }));
+    QScrollBar* bar = screen->table()->verticalScrollBar();
+    for (const char* typed : {"a", "m", "i"}) {
+        bar->setValue(bar->maximum());
+        ASSERT_GT(bar->value(), 0);
+        QTest::keyClicks(find<QLineEdit>("clientsSearch"), typed);
+        drainEvents();
+        ASSERT_GT(bar->maximum(), 0) << "more rows than the table shows";
+        EXPECT_EQ(bar->value(), 0) << "after " << typed;
+        EXPECT_EQ(screen->table()->rowAt(0), 0);
+    }
+    EXPECT_EQ(names().size(), 30);
+}
+
 TEST_F(ClientsScreenTest, TheWhatsappButtonOpensAChatWithTheDigitsOfTheNumber) {
     Opened opened;
     QDesktopServices::setUrlHandler("https", &opened, "open");

@@ -29,6 +29,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -407,6 +408,29 @@ TEST_F(BoutiqueScreenTest, ThePeriodShownIsTheOneInForceWhenTheTabIsMadeAgainAnd
     ASSERT_TRUE(waitUntil([&] { return tab->model().rowCount() == 2; }));
     EXPECT_EQ(tab->periodField()->currentText(), "Toutes les commandes");
     EXPECT_TRUE(tab->searchField()->text().isEmpty());
+}
+
+TEST_F(BoutiqueScreenTest, AnOrderSearchShowsItsResultsFromTheFirstCard) {
+    openSalon();
+    // More orders than the tab shows, half of them Amina's.
+    for (int i = 0; i < 24; ++i)
+        putOrder(QStringLiteral("o%1").arg(i), "pending",
+                 {{"clientName", QStringLiteral("%1 %2").arg(i % 2 ? "Amina" : "Zineb").arg(i)},
+                  {"createdAt", firestore::Timestamp::fromDateTime(clock.now().addSecs(-60 * (i + 1)))}});
+    openShop();
+    showTab(BoutiqueScreen::ordersTab);
+    OrdersTab* tab = screen->orders();
+    ASSERT_TRUE(waitUntil([&] { return tab->model().rowCount() == 24; }));
+    QScrollBar* bar = tab->list()->verticalScrollBar();
+    for (const char* typed : {"a", "m", "i"}) {
+        bar->setValue(bar->maximum());
+        ASSERT_GT(bar->value(), 0);
+        QTest::keyClicks(tab->searchField(), typed);
+        drainEvents();
+        ASSERT_GT(bar->maximum(), 0) << "more cards than the tab shows";
+        EXPECT_EQ(bar->value(), 0) << "after " << typed;
+    }
+    EXPECT_EQ(tab->model().rowCount(), 12);
 }
 
 TEST_F(BoutiqueScreenTest, AFailedReadBeforeAnyValueShowsTheErrorView) {
