@@ -1,6 +1,7 @@
 #include "app/ui/payments/connect_status_card.h"
 
 #include "app/core/services/connect_texts.h"
+#include "app/core/services/failure_text.h"
 #include "app/core/services/translate.h"
 #include "app/ui/kit/busy_button.h"
 #include "app/ui/kit/directional_label.h"
@@ -112,8 +113,8 @@ void ConnectStatusCard::showLoading() {
     render();
 }
 
-void ConnectStatusCard::showError(const QString& message) {
-    m_shown = Failed{message};
+void ConnectStatusCard::showError(const async::CloudError& error) {
+    m_shown = Failed{error};
     render();
 }
 
@@ -150,7 +151,7 @@ void ConnectStatusCard::render() {
         title = i18n::tr("stripe_connect.status_loading");
     } else if (failed) {
         title = i18n::tr("common_error");
-        line = failed->message;
+        line = failure_text::sentence(failed->error);
     } else if (state == ConnectAccount::State::active) {
         title = i18n::tr("stripe_connect.status_active");
         line = i18n::tr("stripe_connect.status_active_sub");

@@ -2,6 +2,7 @@
 
 #include "app/core/models/connect_account.h"
 #include "app/ui/kit/card_frame.h"
+#include "platform/async/cloud_error.h"
 
 #include <variant>
 
@@ -22,7 +23,8 @@ public:
     explicit ConnectStatusCard(QWidget* parent = nullptr);
 
     void showLoading();
-    void showError(const QString& message);
+    // A failed read, told in the interface language (again after each change of language).
+    void showError(const async::CloudError& error);
     void showAccount(const ConnectAccount& account);
     void setBusy(bool busy);
 
@@ -37,7 +39,7 @@ protected:
 private:
     struct Loading {};
     struct Failed {
-        QString message;
+        async::CloudError error;
     };
     void render();
 

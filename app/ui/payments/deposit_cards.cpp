@@ -1,6 +1,7 @@
 #include "app/ui/payments/deposit_cards.h"
 
 #include "app/core/forms/deposit_forms.h"
+#include "app/core/services/failure_text.h"
 #include "app/core/services/translate.h"
 #include "app/core/utils/amount_text.h"
 #include "app/core/utils/currency_helper.h"
@@ -34,17 +35,18 @@ BusyButton* saveButton(const QString& objectName) {
     return button;
 }
 
-// Writes values with the button busy meanwhile; gives the failure's text, or nothing once written.
-// The caller checks that its card still exists before it shows anything.
+// Writes values with the button busy meanwhile; gives the failure's sentence, or nothing once
+// written. The caller checks that its card still exists before it shows anything.
 QCoro::Task<std::optional<QString>> busyWrite(QPointer<BusyButton> button, PaymentsLook::SalonWrite write,
-                                              firestore::Map values) {
+                                              firestore::Map values, QString whatFailed) {
     button->setBusy(true);
     std::optional<QString> failure;
     try {
         QCoro::Task<> writing = write(std::move(values));
         co_await std::move(writing);
     } catch (const std::exception& e) {
-        failure = describe(e);
+        failure_text::log(QStringLiteral("Payments"), whatFailed, e);
+        failure = failure_text::sentence(e);
     }
     if (button) button->setBusy(false);
     co_return failure;
@@ -112,7 +114,8 @@ QCoro::Task<> CartDepositCard::save() {
         co_return;
     }
     QPointer<CartDepositCard> self(this);
-    QCoro::Task<std::optional<QString>> saving = busyWrite(m_save, m_write, std::get<firestore::Map>(result));
+    QCoro::Task<std::optional<QString>> saving = busyWrite(m_save, m_write, std::get<firestore::Map>(result),
+                                                                  QStringLiteral("the cart deposit was not saved"));
     const std::optional<QString> failure = co_await std::move(saving);
     if (!self) co_return;
     if (failure)
@@ -195,7 +198,8 @@ QCoro::Task<> NoShowDepositCard::save() {
         co_return;
     }
     QPointer<NoShowDepositCard> self(this);
-    QCoro::Task<std::optional<QString>> saving = busyWrite(m_save, m_write, std::get<firestore::Map>(result));
+    QCoro::Task<std::optional<QString>> saving = busyWrite(m_save, m_write, std::get<firestore::Map>(result),
+                                                                  QStringLiteral("the no-show deposit was not saved"));
     const std::optional<QString> failure = co_await std::move(saving);
     if (!self) co_return;
     if (failure)

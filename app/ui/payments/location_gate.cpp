@@ -1,6 +1,7 @@
 #include "app/ui/payments/location_gate.h"
 
 #include "app/core/forms/location_form.h"
+#include "app/core/services/failure_text.h"
 #include "app/core/services/translate.h"
 #include "app/ui/kit/busy_button.h"
 #include "app/ui/kit/directional_label.h"
@@ -10,6 +11,7 @@
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
 #include "app/ui/theme/style_roles.h"
+#include "platform/async/cloud_error.h"
 #include "platform/async/detach.h"
 
 #include <QEvent>
@@ -111,7 +113,7 @@ void LocationGate::retranslate() {
     m_postalCode->setPlaceholderText(i18n::tr("location_postal_code_hint"));
     m_save->setIdle(materialIcon(MaterialIcon::check, Qt::white, 18), i18n::tr("location_save"));
     if (m_save->isBusy()) m_save->setBusy(true, i18n::tr("location_save"));
-    if (!m_errorKey.isEmpty()) m_error->setText(i18n::tr(m_errorKey, {{"message", m_errorDetail}}));
+    if (m_errorText) m_error->setText(m_errorText());
 }
 
 void LocationGate::changeEvent(QEvent* event) {
@@ -119,23 +121,26 @@ void LocationGate::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
 }
 
-void LocationGate::fail(const QString& key) {
+void LocationGate::fail(std::function<QString()> text) {
     m_save->setBusy(false);
-    m_errorKey = key;
-    m_error->setText(i18n::tr(key, {{"message", m_errorDetail}}));
+    m_errorText = std::move(text);
+    m_error->setText(m_errorText());
     m_error->show();
+}
+
+void LocationGate::fail(const char* key) {
+    fail([key] { return i18n::tr(key); });
 }
 
 QCoro::Task<> LocationGate::save() {
     if (m_save->isBusy()) co_return;
     const LocationForm form{m_country->text(), m_address->text(), m_city->text(), m_postalCode->text()};
-    m_errorDetail.clear();
     if (!form.isComplete()) {
-        fail(QStringLiteral("location_incomplete"));
+        fail(i18n::key("location_incomplete"));
         co_return;
     }
     QPointer<LocationGate> self(this);
-    m_errorKey.clear();
+    m_errorText = nullptr;
     m_error->hide();
     m_save->setBusy(true, i18n::tr("location_save"));
     try {
@@ -143,19 +148,23 @@ QCoro::Task<> LocationGate::save() {
         const GeocodeResult found = co_await std::move(locating);
         if (!self) co_return;
         if (found.kind == GeocodeResult::Kind::noPlace) {
-            fail(QStringLiteral("location_not_found"));
+            fail(i18n::key("location_not_found"));
             co_return;
         }
         if (found.kind == GeocodeResult::Kind::noCoordinates) {
-            fail(QStringLiteral("location_no_coordinates"));
+            fail(i18n::key("location_no_coordinates"));
             co_return;
         }
         QCoro::Task<> writing = m_write(form.writes(found.position));
         co_await std::move(writing);
         // Stored: the page that needed the position takes this form's place.
     } catch (const std::exception& e) {
+        // The owner reads what went wrong in a sentence of the interface language; the service's
+        // own words (English diagnostics, a server's French) go to the log.
+        failure_text::log(QStringLiteral("Location"), QStringLiteral("the salon's location was not saved"), e);
         if (!self) co_return;
-        m_errorDetail = describe(e);
-        fail(QStringLiteral("location_error"));
+        fail([failure = async::asCloudError(e)] {
+            return i18n::tr("location_error", {{"message", failure_text::sentence(failure)}});
+        });
     }
 }

@@ -26,12 +26,13 @@ protected:
 private:
     void retranslate();
     QCoro::Task<> save();
-    void fail(const QString& message);
+    // Shows the error that text gives, and again in each new language.
+    void fail(std::function<QString()> text);
+    void fail(const char* key);
 
     Locate m_locate;
     PaymentsLook::SalonWrite m_write;
-    QString m_errorKey;  // the error shown, to show it again in another language
-    QString m_errorDetail;
+    std::function<QString()> m_errorText;  // the error shown, or none
 
     QLabel* m_heading;
     QLabel* m_explanation;

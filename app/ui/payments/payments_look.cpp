@@ -47,6 +47,4 @@ QLineEdit* field(const QString& objectName, const QString& placeholder) {
     return edit;
 }
 
-QString describe(const std::exception& error) { return QString::fromUtf8(error.what()); }
-
 }  // namespace PaymentsLook

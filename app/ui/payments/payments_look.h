@@ -31,7 +31,5 @@ QLabel* explanation(const QString& objectName);
 // A field with its small caption above it.
 QWidget* labelledField(QLabel* caption, QWidget* field);
 QLineEdit* field(const QString& objectName, const QString& placeholder = QString());
-// The text of a failure: its code and message.
-QString describe(const std::exception& error);
 
 }  // namespace PaymentsLook

@@ -4,6 +4,7 @@
 #include "app/core/providers/salon_providers.h"
 #include "app/core/providers/service_providers.h"
 #include "app/core/services/connect_account_service.h"
+#include "app/core/services/failure_text.h"
 #include "app/core/services/geocoding_service.h"
 #include "app/core/services/translate.h"
 #include "app/core/utils/whatsapp_link.h"
@@ -59,9 +60,11 @@ protected:
     }
 };
 
-// A floating message's text for a failure: "Erreur: " and what failed.
-QString errorDetail(const std::exception& e) {
-    return i18n::tr("stripe_connect.error_detail", {{"message", QString::fromUtf8(e.what())}});
+// A floating message's text for a failure: "Erreur: " and what failed, as a sentence of the
+// interface language; the failure itself goes to the log.
+QString errorDetail(const QString& whatFailed, const std::exception& e) {
+    failure_text::log(QStringLiteral("Payments"), whatFailed, e);
+    return i18n::tr("stripe_connect.error_detail", {{"message", failure_text::sentence(e)}});
 }
 
 }  // namespace
@@ -188,7 +191,7 @@ void StripeConnectScreen::retranslate() {
     m_supportButton->setText(i18n::tr("stripe_connect.support_cta"));
     if (m_pages->showsFailure()) {
         const auto salon = m_container.read(ownerSalonProvider);
-        if (salon.hasError()) m_pages->showFailure(salon.error()->message());
+        if (salon.hasError()) m_pages->showFailure(failure_text::sentence(*salon.error()));
     }
 }
 
@@ -199,7 +202,7 @@ void StripeConnectScreen::changeEvent(QEvent* event) {
 
 void StripeConnectScreen::showSalon(const state::AsyncValue<std::optional<SalonModel>>& salon) {
     if (salon.hasError() && !salon.hasValue()) {
-        m_pages->showFailure(salon.error()->message());
+        m_pages->showFailure(failure_text::sentence(*salon.error()));
         return;
     }
     const std::optional<SalonModel> value = salon.valueOr(std::nullopt);
@@ -235,7 +238,7 @@ void StripeConnectScreen::showSalon(const state::AsyncValue<std::optional<SalonM
 void StripeConnectScreen::showAccount(const state::AsyncValue<ConnectAccount>& account) {
     // A read that has not answered yet, or failed, says so: it is not an account left unconnected.
     if (!account.hasValue()) {
-        if (account.hasError()) m_status->showError(account.error()->message());
+        if (account.hasError()) m_status->showError(*account.error());
         else m_status->showLoading();
         m_support->hide();
         placeDepositCards(ConnectAccount{});
@@ -289,7 +292,7 @@ QCoro::Task<> StripeConnectScreen::refresh() {
         QCoro::Task<> refreshing = ConnectAccountService().refreshStatus();
         co_await std::move(refreshing);
     } catch (const std::exception& e) {
-        failure = errorDetail(e);
+        failure = errorDetail(QStringLiteral("the account's status was not refreshed"), e);
     }
     if (!self) co_return;
     setBusy(false);
@@ -308,12 +311,17 @@ QCoro::Task<> StripeConnectScreen::onboard() {
         const QUrl link = co_await std::move(asking);
         if (!openUrl(link)) message = i18n::tr("stripe_connect.launch_failed");
     } catch (const OnboardingLinkError& e) {
-        message = errorDetail(e);
+        // The answer held no link that may be opened: nothing the owner can act on but a retry.
+        failure_text::log(QStringLiteral("Payments"), QStringLiteral("no onboarding link"), e);
+        message = i18n::tr("stripe_connect.error_detail", {{"message", i18n::tr("stripe_connect.no_link")}});
     } catch (const async::CloudError& e) {
-        message = e.message().isEmpty() ? i18n::tr("stripe_connect.provider_error") : e.message();
+        // The server's own message is written for its log, in one language: the owner reads the
+        // sentence of its code.
+        failure_text::log(QStringLiteral("Payments"), QStringLiteral("no onboarding link"), e);
+        message = failure_text::sentence(e, i18n::key("stripe_connect.provider_error"));
         colour = AppColors::danger;
     } catch (const std::exception& e) {
-        message = errorDetail(e);
+        message = errorDetail(QStringLiteral("no onboarding link"), e);
     }
     if (!self) co_return;
     setBusy(false);

@@ -2,6 +2,7 @@
 // server side's payment functions and a geocoding stand-in on the loopback address: the account's
 // states, the onboarding link, the support contact, the location form and the deposit cards.
 
+#include "app/core/services/app_localizations.h"
 #include "app/ui/section_world.h"
 #include "app/ui/kit/busy_button.h"
 #include "app/ui/kit/floating_message.h"
@@ -76,6 +77,17 @@ protected:
         for (const char* scheme : {"https", "http"}) QDesktopServices::unsetUrlHandler(scheme);
         qunsetenv("CORVANE_SETTINGS");
         functions::Functions::setInstance(nullptr);
+        AppLocalizations::setCurrent(nullptr);
+        QApplication::setLayoutDirection(Qt::LeftToRight);
+    }
+
+    // The language as the root view applies it: texts, direction, and every shown view told.
+    void useLanguage(const char* code) {
+        AppLocalizations::setCurrent(AppLocalizationsDelegate::load(code));
+        QApplication::setLayoutDirection(QLatin1String(code) == QLatin1String("ar") ? Qt::RightToLeft : Qt::LeftToRight);
+        QEvent change(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(&window, &change);
+        drainEvents();
     }
 
     QCoro::Task<Map> answer(std::optional<async::CloudError> failure, Map reply) {
@@ -122,6 +134,7 @@ protected:
     QTemporaryDir dir;
     QString settingsFile;
     LoopbackServer geocoder;
+    testing_support::LogCapture log;
 };
 
 TEST_F(StripeConnectScreenTest, EveryStoredStateShowsItsCardAndButtons) {
@@ -222,6 +235,7 @@ TEST_F(StripeConnectScreenTest, AFailedReadOfTheAccountShowsTheErrorAndItsRetry)
     screen = qobject_cast<StripeConnectScreen*>(shell->sectionView(sectionNumber(ShellSection::payments)));
     ASSERT_TRUE(waitUntil([&] { return shown("retryButton"); }));
     EXPECT_EQ(text("statusTitle"), "Erreur");
+    EXPECT_EQ(text("statusLine"), "Votre compte n'a pas le droit de faire cette action.");
     EXPECT_FALSE(shown("onboardButton")) << "not shown as an account to connect";
     EXPECT_FALSE(shown("supportCard"));
     click(find("retryButton"));
@@ -244,18 +258,20 @@ TEST_F(StripeConnectScreenTest, TheOnboardingLinkOpensOnlyWhenItIsAnHttpsAddress
     holdCalls = false;
     EXPECT_EQ(links.opened, (QList<QUrl>{QUrl("https://connect.stripe.com/setup/e/acct_1")}));
 
+    const char* kNoLink = "Erreur: Stripe n'a pas donné de lien de configuration utilisable. Réessayez.";
     const struct {
         Map reply;
         std::optional<async::CloudError> failure;
         const char* message;
         bool red;
     } cases[] = {
-        {{{"url", "http://connect.stripe.com/setup"}}, {}, "Erreur: The onboarding link is not an https address", false},
-        {{{"url", "file:///etc/passwd"}}, {}, "Erreur: The onboarding link is not an https address", false},
-        {{{"url", ""}}, {}, "Erreur: No URL returned", false},
+        {{{"url", "http://connect.stripe.com/setup"}}, {}, kNoLink, false},
+        {{{"url", "file:///etc/passwd"}}, {}, kNoLink, false},
+        {{{"url", ""}}, {}, kNoLink, false},
+        // The server's own message is for its log: the owner reads the sentence of its code.
         {{}, async::CloudError("failed-precondition", "Les paiements en ligne ne sont pas disponibles."),
-         "Les paiements en ligne ne sont pas disponibles.", true},
-        {{}, async::CloudError("internal"), "Erreur Stripe.", true},
+         "Cette action n'est pas disponible pour le moment.", true},
+        {{}, async::CloudError("internal", "stack trace"), "Erreur Stripe.", true},
     };
     for (const auto& c : cases) {
         linkReply = c.reply;
@@ -277,8 +293,27 @@ TEST_F(StripeConnectScreenTest, RefreshAsksTheServerSideAndSaysHowItWent) {
     EXPECT_EQ(statusCalls, 2);
     statusFailure = async::CloudError("unavailable", "offline");
     click(find("refreshButton"));
-    EXPECT_EQ(nextMessage(), "Erreur: unavailable: offline");
+    EXPECT_EQ(nextMessage(), "Erreur: La connexion a échoué. Vérifiez votre connexion internet et réessayez.");
     EXPECT_TRUE(find("refreshButton")->isEnabled());
+}
+
+// The server's messages are French and the services' diagnostics English: an Arabic screen shows
+// neither, only sentences in Arabic, and the detail goes to the log.
+TEST_F(StripeConnectScreenTest, InArabicEachFailureReadsInArabicWithItsDetailInTheLog) {
+    useLanguage("ar");
+    openPayments(withAccount({{"accountId", "acct_1"}}));
+    ASSERT_TRUE(waitUntil([&] { return shown("refreshButton") && shown("onboardButton"); }));
+    waitUntil([&] { return statusCalls == 1; });
+
+    linkFailure = async::CloudError("failed-precondition", "Les paiements en ligne ne sont pas disponibles.");
+    click(find("onboardButton"));
+    EXPECT_EQ(nextMessage(), "هذا الإجراء غير متاح حاليًا.");
+    EXPECT_TRUE(log.mentions("Les paiements en ligne ne sont pas disponibles."));
+
+    statusFailure = async::CloudError("deadline-exceeded", "no answer from the functions within 60000 ms");
+    click(find("refreshButton"));
+    EXPECT_EQ(nextMessage(), "خطأ: لم تستجب الخدمة في الوقت المحدد. تحقق من اتصالك وأعد المحاولة.");
+    EXPECT_TRUE(log.mentions("no answer from the functions within 60000 ms"));
 }
 
 TEST_F(StripeConnectScreenTest, TheSupportChatOpensWithItsMessageOnceANumberIsSet) {
@@ -355,7 +390,7 @@ TEST_F(LocationGateTest, EachFailureKeepsTheFormWithItsMessage) {
         {404, R"([{"lat":"1","lon":"2"}])", "Adresse introuvable. Vérifiez la saisie (ville + pays)."},
         {200, R"([{"lat":"nan","lon":"2"}])", "Localisation impossible pour cette adresse."},
         {200, R"([{"lat":"95","lon":"2"}])", "Localisation impossible pour cette adresse."},
-        {200, "<html>", "Erreur : invalid-argument: The geocoding answer is not JSON"},
+        {200, "<html>", "Erreur : Une erreur inattendue s'est produite. Réessayez."},
     };
     for (const auto& c : cases) {
         geocoder.setHandler([&](const HttpRequest&) { return HttpReply::json(c.status, c.body); });
@@ -377,8 +412,12 @@ TEST_F(LocationGateTest, EachFailureKeepsTheFormWithItsMessage) {
     ASSERT_TRUE(waitUntil([&] { return int(geocoder.requests().size()) == asked + 1; }));
     clock.advance(15s);
     ASSERT_TRUE(waitUntil([&] { return !saveButton()->isBusy(); }));
-    EXPECT_TRUE(errorShown().startsWith("Erreur : deadline-exceeded")) << errorShown().toStdString();
+    EXPECT_EQ(errorShown(), "Erreur : Le service n'a pas répondu à temps. Vérifiez votre connexion et réessayez.");
     EXPECT_TRUE(saveButton()->isEnabled());
+    // The technical detail is in the log only; a new language tells the same failure in its words.
+    EXPECT_TRUE(log.mentions("deadline-exceeded"));
+    useLanguage("ar");
+    EXPECT_EQ(errorShown(), "خطأ: لم تستجب الخدمة في الوقت المحدد. تحقق من اتصالك وأعد المحاولة.");
 }
 
 class DepositCardsTest : public StripeConnectScreenTest {
@@ -433,7 +472,7 @@ TEST_F(DepositCardsTest, TheCartCardShowsTheStoredValuesAndSavesOnlyAValidPair) 
     type(field("thresholdField"), "400");
     type(field("amountField"), "40");
     click(find("saveCartDepositButton"));
-    EXPECT_TRUE(nextMessage().startsWith("Erreur: unavailable"));
+    EXPECT_EQ(nextMessage(), "Erreur: La connexion a échoué. Vérifiez votre connexion internet et réessayez.");
     EXPECT_TRUE(find("saveCartDepositButton")->isEnabled());
 }
 
