@@ -1,6 +1,7 @@
 #include "app/ui/appointments/whatsapp_otp_dialog.h"
 
 #include "app/core/services/translate.h"
+#include "app/core/utils/bidi_text.h"
 #include "app/ui/kit/material_icon.h"
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
@@ -332,7 +333,8 @@ QCoro::Task<> WhatsappOtpDialog::sendCode() {
 
 void WhatsappOtpDialog::retranslate() {
     m_title->setText(i18n::tr("otp_title"));
-    m_prompt->setText(i18n::tr("otp_prompt", {{QStringLiteral("number"), m_whatsapp}}));
+    // The number reads left to right inside an Arabic prompt too ("+212…", not "…212+").
+    m_prompt->setText(i18n::tr("otp_prompt", {{QStringLiteral("number"), bidi::isolateLtr(m_whatsapp)}}));
     m_cancel->setText(i18n::tr("common_cancel"));
     refresh();
 }

@@ -1,4 +1,7 @@
+#include "app/core/services/app_localizations.h"
 #include "app/core/services/whatsapp_otp_service.h"
+#include "app/core/utils/bidi_text.h"
+#include "app/ui/reading_order.h"
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/kit/floating_message.h"
 #include "app/ui/appointments/whatsapp_otp_dialog.h"
@@ -166,7 +169,7 @@ TEST_F(WhatsappOtpDialogTest, OnlyAnExplicitSentFalseSkipsTheDialog) {
         EXPECT_EQ(dialog() != nullptr, c.dialogShown);
         if (c.dialogShown) {
             auto* prompt = dialog()->findChild<QLabel*>(QStringLiteral("otpPrompt"));
-            EXPECT_EQ(prompt->text(), QStringLiteral("Entrez le code à 6 chiffres envoyé à\n") + kNumber);
+            EXPECT_EQ(prompt->text(), QStringLiteral("Entrez le code à 6 chiffres envoyé à\n") + bidi::isolateLtr(kNumber));
             QTest::mouseClick(cancel(), Qt::LeftButton);
             EXPECT_EQ(runTask(std::move(task)), WhatsappOtpOutcome::cancelled);
         } else {
@@ -176,6 +179,24 @@ TEST_F(WhatsappOtpDialogTest, OnlyAnExplicitSentFalseSkipsTheDialog) {
         drainEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+TEST_F(WhatsappOtpDialogTest, InArabicThePromptShowsTheNumberInItsReadingOrder) {
+    AppLocalizations::setCurrent(AppLocalizationsDelegate::load("ar"));
+    QApplication::setLayoutDirection(Qt::RightToLeft);
+    requests.push_back(sent(true));
+    auto task = start();
+    ASSERT_NE(dialog(), nullptr);
+    auto* prompt = dialog()->findChild<QLabel*>(QStringLiteral("otpPrompt"));
+    EXPECT_TRUE(prompt->text().startsWith(QStringLiteral("أدخل الرمز")));
+    // The number's line in the label's right-to-left paragraph: "+212…", not "…212+".
+    const QString numberLine = prompt->text().section(u'\n', 1);
+    EXPECT_TRUE(ui_testing::readsLeftToRight(numberLine, kNumber, prompt->font(), prompt->layoutDirection()))
+        << numberLine.toStdString();
+    QTest::mouseClick(cancel(), Qt::LeftButton);
+    EXPECT_EQ(runTask(std::move(task)), WhatsappOtpOutcome::cancelled);
+    AppLocalizations::setCurrent(nullptr);
+    QApplication::setLayoutDirection(Qt::LeftToRight);
 }
 
 TEST_F(WhatsappOtpDialogTest, AFailedFirstRequestShowsARedMessageAndNoDialog) {
