@@ -1,5 +1,6 @@
 #include "app/ui/shop/order_card_delegate.h"
 
+#include "app/core/utils/bidi_text.h"
 #include "app/core/utils/currency_helper.h"
 #include "app/core/utils/money_total.h"
 #include "app/ui/kit/card_frame.h"
@@ -10,6 +11,8 @@
 #include "app/ui/theme/app_fonts.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QtMath>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
@@ -23,6 +26,8 @@ constexpr int kLineHeight = 24;
 constexpr int kButtonHeight = 34;
 constexpr int kButtonGap = 8;
 constexpr int kIcon = 16;
+// Between a line's quantity and its name: a space's room that no direction can swallow.
+constexpr int kQuantityGap = 6;
 
 constexpr QColor kAmber{0xD9, 0x77, 0x06};
 
@@ -34,7 +39,9 @@ QFont totalFont() { return AppFonts::text(14, QFont::DemiBold); }
 QFont buttonFont() { return AppFonts::text(13, QFont::DemiBold); }
 
 int heightOf(const QFont& font) { return QFontMetrics(font).height(); }
-int widthOf(const QFont& font, const QString& text) { return QFontMetrics(font).horizontalAdvance(text); }
+// The room a text takes, rounded up: a width rounded down cuts the text's last letters when it is
+// elided to fit ("Total: 555 M…").
+int widthOf(const QFont& font, const QString& text) { return qCeil(QFontMetricsF(font).horizontalAdvance(text)); }
 // A card's height for its count of lines, the gap under it included.
 int cardHeight(qsizetype lines) {
     return kPadding + heightOf(clientFont()) + 2 + heightOf(smallFont()) + 10 + int(lines) * kLineHeight + 8 + 1 +
@@ -67,18 +74,18 @@ OrderCardDelegate::Layout OrderCardDelegate::layout(const QStyleOptionViewItem& 
     l.phone = QRect(left, l.client.bottom() + 3, textWidth, heightOf(smallFont()));
     l.phoneText = elided(smallFont(), o.clientPhone(), textWidth);
 
-    // The lines: "2x " in bold, the product, the amount at the end.
+    // The lines: "2x" in bold, the product, the amount at the end.
     int y = l.phone.bottom() + 1 + 10;
     for (const OrderItem& item : o.items()) {
         Line line;
-        line.quantityText = QStringLiteral("%1x ").arg(item.quantity());
+        line.quantityText = bidi::isolateLtr(QStringLiteral("%1x").arg(item.quantity()));
         line.amountText = CurrencyHelper::format(MoneyTotal::times(item.price(), item.quantity()), m_currency);
         const int quantityWidth = widthOf(lineFont(true), line.quantityText);
         const int amountWidth = widthOf(lineFont(), line.amountText);
         line.quantity = QRect(left, y, quantityWidth, kLineHeight);
         line.amount = QRect(right - amountWidth, y, amountWidth, kLineHeight);
-        line.name = QRect(line.quantity.right() + 1, y, std::max(0, line.amount.left() - 12 - line.quantity.right()),
-                          kLineHeight);
+        const int nameLeft = line.quantity.right() + 1 + kQuantityGap;
+        line.name = QRect(nameLeft, y, std::max(0, line.amount.left() - 12 - nameLeft), kLineHeight);
         line.nameText = elided(lineFont(), item.name(), line.name.width());
         l.lines << line;
         y += kLineHeight;
@@ -96,7 +103,9 @@ OrderCardDelegate::Layout OrderCardDelegate::layout(const QStyleOptionViewItem& 
     l.delivery = QRect(l.deliveryIcon.right() + 1 + 8, y, std::max(0, l.date.left() - 16 - l.deliveryIcon.right() - 8),
                        rowHeight);
     QString delivery = o.deliveryLabel();
-    if (o.clientAddress() && !o.clientAddress()->isEmpty()) delivery += QStringLiteral(" · ") + *o.clientAddress();
+    // The address keeps its own order (a house number first) beside a label of either direction.
+    if (o.clientAddress() && !o.clientAddress()->isEmpty())
+        delivery += QStringLiteral(" · ") + bidi::isolate(*o.clientAddress());
     l.deliveryText = elided(lineFont(), delivery, l.delivery.width());
     y += rowHeight + 12;
 

@@ -1,6 +1,7 @@
 #include "app/ui/shop/order_moves.h"
 
 #include "app/core/services/translate.h"
+#include "app/core/utils/bidi_text.h"
 #include "app/core/utils/currency_helper.h"
 #include "app/core/utils/money_total.h"
 #include "app/ui/theme/app_colors.h"
@@ -49,14 +50,17 @@ QColor orderStatusColor(const QString& status) {
     return AppColors::textSecondary;
 }
 
+// Amounts keep "30 MAD" whole inside a right-to-left text.
 QString orderTotalText(const OrderModel& order, const QString& currency) {
     return i18n::tr("boutique_total") + QStringLiteral(": ") +
-           CurrencyHelper::format(MoneyTotal::add(MoneyTotal::finite(order.totalPrice()), order.deliveryFee()), currency);
+           bidi::isolateLtr(CurrencyHelper::format(
+               MoneyTotal::add(MoneyTotal::finite(order.totalPrice()), order.deliveryFee()), currency));
 }
 
 QString orderFeeNote(const OrderModel& order, const QString& currency) {
     if (order.deliveryFee() <= 0) return {};
     return QStringLiteral("(") +
-           i18n::tr("boutique_delivery_included", {{"fee", CurrencyHelper::format(order.deliveryFee(), currency)}}) +
+           i18n::tr("boutique_delivery_included",
+                    {{"fee", bidi::isolateLtr(CurrencyHelper::format(order.deliveryFee(), currency))}}) +
            QStringLiteral(")");
 }

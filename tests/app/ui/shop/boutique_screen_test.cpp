@@ -5,6 +5,7 @@
 #include "app/core/providers/shop_providers.h"
 #include "app/core/services/picked_image.h"
 #include "app/core/utils/currency_helper.h"
+#include "app/core/services/app_localizations.h"
 #include "app/ui/dashboard/dashboard_world.h"
 #include "app/ui/kit/dialog_overlay.h"
 #include "app/ui/kit/error_view.h"
@@ -16,7 +17,11 @@
 #include "app/ui/shop/product_form_dialog.h"
 #include "app/ui/shop/product_row_delegate.h"
 #include "app/ui/shop/products_tab.h"
+#include "app/ui/shop/order_moves.h"
 #include "app/ui/shop/return_order_dialog.h"
+#include "app/ui/theme/app_fonts.h"
+#include "app/ui/theme/app_theme.h"
+#include "app/ui/reading_order.h"
 #include "platform/storage/embedded_storage.h"
 
 #include <qcoro/qcorotimer.h>
@@ -35,6 +40,7 @@
 #include <QToolButton>
 
 using namespace dashboard_testing;
+using ui_testing::readsLeftToRight;
 using firestore::Array;
 using firestore::Map;
 using firestore::Value;
@@ -76,6 +82,16 @@ protected:
         drainEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         storage::Storage::setInstance(nullptr);
+        AppLocalizations::setCurrent(nullptr);
+        QApplication::setLayoutDirection(Qt::LeftToRight);
+    }
+    // The language as the root view applies it: texts, direction, and every shown view told.
+    void useLanguage(const char* code) {
+        AppLocalizations::setCurrent(AppLocalizationsDelegate::load(code));
+        QApplication::setLayoutDirection(QLatin1String(code) == QLatin1String("ar") ? Qt::RightToLeft : Qt::LeftToRight);
+        QEvent change(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(&window, &change);
+        drainEvents();
     }
 
     BoutiqueScreen* openShop() {
@@ -408,6 +424,43 @@ TEST_F(BoutiqueScreenTest, ThePeriodShownIsTheOneInForceWhenTheTabIsMadeAgainAnd
     ASSERT_TRUE(waitUntil([&] { return tab->model().rowCount() == 2; }));
     EXPECT_EQ(tab->periodField()->currentText(), "Toutes les commandes");
     EXPECT_TRUE(tab->searchField()->text().isEmpty());
+}
+
+// A card of the orders tab in every language at the window's least and usual widths: the total
+// and its fee note whole, each quantity apart from its name, and in Arabic the amounts, the
+// quantities and the address in their own reading order.
+TEST_F(BoutiqueScreenTest, AnOrderCardShowsItsTextsWholeAndInReadingOrderInEveryLanguage) {
+    applyTheme(*qApp);  // the program's own fonts, whose widths are not whole pixels
+    openSalon();
+    putOrder("o1", "pending", {{"clientAddress", "12 boulevard Zerktouni, Casablanca"}, {"totalPrice", 525.0}});
+    openShop();
+    showTab(BoutiqueScreen::ordersTab);
+    OrdersTab* tab = screen->orders();
+    ASSERT_TRUE(waitUntil([&] { return tab->model().rowCount() == 1; }));
+    const OrderModel& order = tab->model().records().at(0);
+    const QFont lineFont = AppFonts::text(13);
+    for (const char* code : {"fr", "en", "ar", "es"}) {
+        for (const QSize size : {QSize(1024, 700), QSize(1280, 800)}) {
+            useLanguage(code);
+            window.resize(size);
+            drainEvents();
+            const std::string at = std::string(code) + " at " + std::to_string(size.width());
+            const OrderCardDelegate::Layout l = tab->cards()->layout(optionOf(tab->list(), 0), order);
+            EXPECT_EQ(l.totalText, orderTotalText(order, "MAD")) << at;  // "Total: 555 MAD", not "555 M…"
+            EXPECT_EQ(l.feeNoteText, orderFeeNote(order, "MAD")) << at;
+            for (const OrderCardDelegate::Line& line : l.lines) {
+                const int gap = std::max(line.name.left() - line.quantity.right(), line.quantity.left() - line.name.right());
+                EXPECT_GE(gap, 4) << at << ": the quantity stands apart from " << line.nameText.toStdString();
+            }
+            if (QLatin1String(code) != QLatin1String("ar")) continue;
+            EXPECT_TRUE(readsLeftToRight(l.totalText, "555 MAD", lineFont)) << l.totalText.toStdString();
+            EXPECT_TRUE(readsLeftToRight(l.feeNoteText, "30 MAD", lineFont)) << l.feeNoteText.toStdString();
+            EXPECT_TRUE(readsLeftToRight(l.deliveryText, "12 boulevard Zerktouni, Casablanca", lineFont))
+                << l.deliveryText.toStdString();
+            EXPECT_TRUE(readsLeftToRight(l.lines.at(0).quantityText, "2x", lineFont, Qt::RightToLeft));
+        }
+    }
+    qApp->setStyleSheet(QString());
 }
 
 TEST_F(BoutiqueScreenTest, AnOrderSearchShowsItsResultsFromTheFirstCard) {

@@ -2,6 +2,7 @@
 // widgets.
 
 #include "app/core/services/translate.h"
+#include "app/core/utils/bidi_text.h"
 #include "app/core/utils/currency_helper.h"
 #include "app/ui/shop/order_moves.h"
 #include "app/ui/shop/order_search.h"
@@ -80,11 +81,12 @@ TEST(OrderMoves, TheTotalCarriesTheFeeAndItsNote) {
     f.totalPrice = 200;
     f.deliveryFee = 30;
     const OrderModel withFee(f);
-    EXPECT_EQ(orderTotalText(withFee, "MAD"), "Total: " + CurrencyHelper::format(230, "MAD"));
-    EXPECT_EQ(orderFeeNote(withFee, "MAD"), "(dont 30 MAD livraison)");
+    // Each amount kept whole in a text of either direction.
+    EXPECT_EQ(orderTotalText(withFee, "MAD"), "Total: " + bidi::isolateLtr(CurrencyHelper::format(230, "MAD")));
+    EXPECT_EQ(orderFeeNote(withFee, "MAD"), "(dont " + bidi::isolateLtr("30 MAD") + " livraison)");
     f.deliveryFee = 0;
     const OrderModel free(f);
-    EXPECT_EQ(orderTotalText(free, "MAD"), "Total: " + CurrencyHelper::format(200, "MAD"));
+    EXPECT_EQ(orderTotalText(free, "MAD"), "Total: " + bidi::isolateLtr(CurrencyHelper::format(200, "MAD")));
     EXPECT_TRUE(orderFeeNote(free, "MAD").isEmpty());
 }
 
