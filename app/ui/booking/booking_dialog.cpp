@@ -7,6 +7,7 @@
 #include "app/core/providers/service_providers.h"
 #include "app/core/services/database_service.h"
 #include "app/core/services/translate.h"
+#include "app/core/utils/bidi_text.h"
 #include "app/core/utils/currency_helper.h"
 #include "app/core/utils/money_total.h"
 #include "app/ui/booking/bookable_services.h"
@@ -43,9 +44,6 @@ constexpr int kFieldHeight = 44;
 // Days before and after today that the date picker offers.
 constexpr int kPickerDaysBack = 1;
 constexpr int kPickerDaysAhead = 365;
-
-// A number in international form, as the WhatsApp field's hint and the refusal's example.
-const QString kExampleNumber = QStringLiteral("+212612345678");
 
 QLabel* caption(QLabel*& label, const QString& objectName) {
     label = makeLabel(QString(), AppFonts::text(13, QFont::DemiBold), AppColors::text, objectName);
@@ -84,16 +82,25 @@ QComboBox* comboField(const QString& objectName) {
     combo->setObjectName(objectName);
     combo->setFixedHeight(kFieldHeight);
     combo->setModel(new QStandardItemModel(combo));
+    // As wide as its row gives it, whatever its entries say: an hour marked "indisponible" would
+    // otherwise widen its field and push the row past the dialog's margins.
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo->setMinimumContentsLength(3);
     return combo;
 }
 
 QString twoDigits(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
 
+// A price kept whole ("550 MAD") inside a line of either direction.
+QString priceText(double price, const QString& currency) {
+    return bidi::isolateLtr(CurrencyHelper::format(price, currency));
+}
+
 // "3 services · 165min · 550 MAD": how many, how long, how much.
 QString summaryLine(qsizetype count, int minutes, double price, const QString& currency) {
     return i18n::tr("booking_services_summary", {{"count", QString::number(count)},
                                                  {"minutes", QString::number(minutes)},
-                                                 {"price", CurrencyHelper::format(price, currency)}});
+                                                 {"price", priceText(price, currency)}});
 }
 
 }  // namespace
@@ -160,7 +167,7 @@ BookingDialogBody::BookingDialogBody(BookingFormState form, state::Container& co
     m_column->addLayout(nameBox);
 
     m_whatsapp = textField(QStringLiteral("bookingWhatsapp"), materialIcon(MaterialIcon::chatBubbleOutline, kWhatsappGreen, 20));
-    m_whatsapp->setPlaceholderText(kExampleNumber);
+    m_whatsapp->setPlaceholderText(booking::kExampleNumber);
     m_whatsapp->setInputMethodHints(Qt::ImhDialableCharactersOnly);
     // Numbers read left to right in every language.
     m_whatsapp->setLayoutDirection(Qt::LeftToRight);
@@ -300,7 +307,7 @@ void BookingDialogBody::addServiceChoices(QVBoxLayout* column) {
         const ServiceEntry entry(service);
         const QString details =
             i18n::tr("booking_service_details", {{"minutes", QString::number(entry.duration())},
-                                                 {"price", CurrencyHelper::format(entry.price(), currency)}});
+                                                 {"price", priceText(entry.price(), currency)}});
         auto* card = new BookingChoiceCard(BookingChoiceCard::Kind::service, entry.name(), details,
                                            m_form.isSelected(service));
         card->setObjectName(QStringLiteral("serviceCard"));
@@ -449,6 +456,10 @@ QCoro::Task<> BookingDialogBody::pickDate() {
 QCoro::Task<> BookingDialogBody::submit() {
     if (m_submitting || !m_form.canSubmit()) co_return;
     m_submitting = true;
+    // Disabling the focused button would hand the focus to the next field, and the scrolling body
+    // would jump to show that one: the body holds the focus meanwhile and gives it back.
+    const bool pressedByFocus = m_create->hasFocus();
+    if (pressedByFocus) setFocus(Qt::OtherFocusReason);
     m_create->setEnabled(false);
     m_error->hide();
 
@@ -476,4 +487,5 @@ QCoro::Task<> BookingDialogBody::submit() {
         m_error->show();
     }
     m_create->setEnabled(m_form.canSubmit());
+    if (pressedByFocus && hasFocus() && m_create->isEnabled()) m_create->setFocus(Qt::OtherFocusReason);
 }

@@ -17,6 +17,9 @@ namespace booking {
 // 9, then 6 to 14 digits, nothing else.
 bool isWhatsappNumber(const QString& phone);
 
+// A number in that form, as the WhatsApp field's hint and the refusal's example.
+inline const QString kExampleNumber = QStringLiteral("+212612345678");
+
 // What one press of "Créer le rendez-vous" books, as the form held it then.
 struct BookingOrder {
     SalonModel salon;

@@ -1,6 +1,7 @@
 #include "app/ui/booking/booking_submission.h"
 
 #include "app/core/services/translate.h"
+#include "app/core/utils/bidi_text.h"
 #include "app/ui/appointments/whatsapp_otp_dialog.h"
 #include "app/ui/kit/floating_message.h"
 #include "app/ui/theme/app_colors.h"
@@ -28,7 +29,9 @@ QCoro::Task<BookingSubmissionResult> submitBooking(QWidget* context, booking::Bo
     BookingSubmissionResult result;
     if (order.phone && order.phone != verified) {
         if (!booking::isWhatsappNumber(*order.phone)) {
-            showFloatingMessage(screen->window(), tools.clock, i18n::tr("appointments_whatsapp_invalid"),
+            showFloatingMessage(screen->window(), tools.clock,
+                                i18n::tr("appointments_whatsapp_invalid",
+                                         {{"example", bidi::isolateLtr(booking::kExampleNumber)}}),
                                 AppColors::danger);
             co_return result;
         }

@@ -2,6 +2,7 @@
 // days, and its submission with the WhatsApp check, failures and repeated presses.
 
 #include "app/core/providers/service_providers.h"
+#include "app/core/services/app_localizations.h"
 #include "app/core/services/whatsapp_otp_service.h"
 #include "app/ui/appointments/appointments_screen.h"
 #include "app/ui/appointments/whatsapp_otp_dialog.h"
@@ -17,7 +18,10 @@
 #include "app/ui/shell/desktop_shell.h"
 #include "app/ui/shell/sidebar.h"
 #include "app/ui/theme/app_colors.h"
+#include "app/ui/theme/app_theme.h"
+#include "app/core/utils/bidi_text.h"
 #include "app/core/utils/currency_helper.h"
+#include "app/ui/reading_order.h"
 #include "booking_fixtures.h"
 #include "failing_commits.h"
 #include "platform/functions/embedded_backend.h"
@@ -30,10 +34,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QToolButton>
 
 using namespace dashboard_testing;
+using ui_testing::readsLeftToRight;
 using booking_testing::FailingCommits;
 using booking_testing::texts;
 using firestore::Array;
@@ -223,11 +229,11 @@ TEST_F(BookingDialogTest, OffersTheBookableServicesByCategoryWithThePacks) {
     EXPECT_TRUE(chip("Tous")->isSelected());
     EXPECT_EQ(cardNames("packCard"), (QStringList{"Pack mariée", "Pack"}));
     EXPECT_EQ(card("packCard", "Pack")->findChild<QLabel*>("choiceDetails")->text(),
-              "2 services · 70min · " + CurrencyHelper::format(90, "MAD"));
+              "2 services · 70min · " + bidi::isolateLtr(CurrencyHelper::format(90, "MAD")));
     // "Privé" is reserved for one client: never offered here.
     EXPECT_EQ(cardNames("serviceCard"), (QStringList{"Coupe", "Brushing", "Pose gel", "Nail art"}));
     EXPECT_EQ(card("serviceCard", "Coupe")->findChild<QLabel*>("choiceDetails")->text(),
-              "30min · " + CurrencyHelper::format(150, "MAD"));
+              "30min · " + bidi::isolateLtr(CurrencyHelper::format(150, "MAD")));
     EXPECT_EQ(find<QPushButton>("bookingSeeAll")->text(), "Voir tous les services (7)");
     EXPECT_EQ(find<QPushButton>("bookingDate")->text(), QLocale().toString(QDate(2026, 3, 6), "ddd d MMM yyyy"));
     EXPECT_EQ(find<QComboBox>("bookingHour")->currentText(), "09h");
@@ -288,7 +294,7 @@ TEST_F(BookingDialogTest, ChoicesRedrawTheCardsTheHoursAndTheMemberField) {
 
     tapService("Brushing");
     EXPECT_EQ(find<QComboBox>("bookingMember"), nullptr);
-    EXPECT_EQ(find<QLabel>("bookingSummary")->text(), "2 services · 75min · " + CurrencyHelper::format(270, "MAD"));
+    EXPECT_EQ(find<QLabel>("bookingSummary")->text(), "2 services · 75min · " + bidi::isolateLtr(CurrencyHelper::format(270, "MAD")));
     EXPECT_NE(find<QWidget>("bookingAutoAssign"), nullptr);
     tapService("Brushing");
     EXPECT_EQ(find<QComboBox>("bookingMember")->currentText(), "Non assigné") << "a change of services clears the member";
@@ -301,6 +307,72 @@ TEST_F(BookingDialogTest, ChoicesRedrawTheCardsTheHoursAndTheMemberField) {
     EXPECT_EQ(comboTexts("bookingMember"), QStringList{"Non assigné"});
     EXPECT_EQ(find<QLabel>("bookingNoQualified")->text(), "Aucun employé qualifié pour ce service.");
     EXPECT_TRUE(createButton()->isEnabled());
+}
+
+// At the window's least size, under the program's own look, in each direction: marking hours
+// "unavailable" or pressing "Créer" moves nothing the owner is looking at, and in Arabic the
+// amounts and the example number read as written.
+TEST_F(BookingDialogTest, TheBodyKeepsItsMarginsItsHourFieldAndItsPlaceThroughRedrawsAndARefusedCreate) {
+    applyTheme(*qApp);
+    window.resize(1024, 700);
+    clock.setNow(utcTime(2026, 3, 11, 12));  // a Wednesday: the longest day name in Arabic
+    openSalonWithTeam();
+    book([] {
+        auto f = appointment("busy", utcTime(2026, 3, 11, 9));
+        f.durationMinutes = 120;
+        f.assignedMemberId = "m1";
+        return f;
+    }());
+    for (const char* code : {"fr", "en", "ar"}) {
+        AppLocalizations::setCurrent(AppLocalizationsDelegate::load(code));
+        QLocale::setDefault(QLocale(QString::fromLatin1(code)));
+        QApplication::setLayoutDirection(QLatin1String(code) == QLatin1String("ar") ? Qt::RightToLeft : Qt::LeftToRight);
+        auto task = open();
+        auto* scroll = window.findChild<QScrollArea*>("dialogScroll");
+        ASSERT_NE(scroll, nullptr);
+        const int hourWidth = find<QComboBox>("bookingHour")->width();
+        // The body's own margins on both sides, the scroll bar's side included.
+        const auto margins = [&] {
+            const QRect shown(body()->mapTo(scroll->viewport(), QPoint()), body()->size());
+            return std::pair{shown.left(), scroll->viewport()->width() - 1 - shown.right()};
+        };
+        const auto [left, right] = margins();
+        EXPECT_EQ(left, 24) << code;
+        EXPECT_EQ(right, 24) << code;
+
+        tapService("Coupe");  // Nadia is busy from 9:00 to 11:00: two hours are marked unavailable
+        ASSERT_FALSE(hourEnabled(0));
+        EXPECT_EQ(find<QComboBox>("bookingHour")->width(), hourWidth) << code;
+        EXPECT_EQ(margins(), std::pair(left, right)) << code;
+
+        // A number the check refuses: disabling the pressed button while it is checked moves
+        // nothing, and the dialog stays where the owner scrolled it.
+        type("bookingWhatsapp", "12");
+        QScrollBar* bar = scroll->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        const int place = bar->value();
+        ASSERT_GT(place, 0);
+        pressCreate();
+        ASSERT_NE(floating(), nullptr);
+        if (QLatin1String(code) == QLatin1String("ar")) {
+            // Amounts and the example number keep their reading order inside Arabic text.
+            const QString details = card("serviceCard", "Coupe")->findChild<QLabel*>("choiceDetails")->text();
+            EXPECT_TRUE(readsLeftToRight(details, "150 MAD", body()->font())) << details.toStdString();
+            EXPECT_TRUE(readsLeftToRight(floating()->text(), "+212612345678", body()->font()))
+                << floating()->text().toStdString();
+        }
+        delete floating();
+        EXPECT_EQ(bar->value(), place) << code;
+        EXPECT_TRUE(createButton()->isEnabled());
+
+        tap(window.findChild<QWidget*>("dialogCloseButton"));
+        EXPECT_FALSE(finish(std::move(task)));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    AppLocalizations::setCurrent(nullptr);
+    QLocale::setDefault(QLocale(QLocale::French));
+    QApplication::setLayoutDirection(Qt::LeftToRight);
+    qApp->setStyleSheet(QString());
 }
 
 TEST_F(BookingDialogTest, TheSixthServiceIsRefusedWithARedMessage) {
@@ -375,7 +447,7 @@ TEST_F(BookingDialogTest, ANumberNotInInternationalFormIsRefusedBeforeAnyCode) {
     type("bookingWhatsapp", "+212 612345678");
     pressCreate();
     ASSERT_NE(floating(), nullptr);
-    EXPECT_EQ(floating()->text(), "Format WhatsApp invalide (ex. +212612345678).");
+    EXPECT_EQ(floating()->text(), "Format WhatsApp invalide (ex. " + bidi::isolateLtr("+212612345678") + ").");
     EXPECT_EQ(floating()->colour(), AppColors::danger);
     EXPECT_TRUE(requests.isEmpty());
     EXPECT_TRUE(booked().isEmpty());
