@@ -12,6 +12,7 @@
 #include "app/ui/kit/dialog_write.h"
 #include "app/ui/kit/directional_label.h"
 #include "app/ui/kit/flow_layout.h"
+#include "app/ui/kit/icon_text_button.h"
 #include "platform/async/cloud_error.h"
 #include "platform/async/detach.h"
 #include "platform/state/container.h"
@@ -170,10 +171,11 @@ void AppointmentDetailBody::addStatusButtons(QVBoxLayout* column) {
         button->setIconSize(QSize(20, 20));
         button->setCursor(Qt::PointingHandCursor);
         button->setMinimumHeight(44);
+        // The icon beside its label in the middle, on the label's leading side in either direction.
         button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 10px;"
-                                             " font-weight: 600; padding: 0 16px; }"
+                                             " font-weight: 600; padding: 0 16px; %3 }"
                                              "QPushButton:hover { background: %2; }")
-                                  .arg(colour.name(), colour.darker(110).name()));
+                                  .arg(colour.name(), colour.darker(110).name(), QLatin1String(kIconWithTextRule)));
         const QString target(action.target);
         connect(button, &QPushButton::clicked, this, [this, target] { setStatus(target); });
         column->addWidget(button);

@@ -2,4 +2,4 @@
 
 #include <QPushButton>
 
-void keepIconWithText(QPushButton* button) { button->setStyleSheet(QStringLiteral("text-align: center;")); }
+void keepIconWithText(QPushButton* button) { button->setStyleSheet(QLatin1String(kIconWithTextRule)); }

@@ -7,3 +7,5 @@ class QPushButton;
 // in the middle; centred, both stay together in every language. It sets the button's own style
 // sheet.
 void keepIconWithText(QPushButton* button);
+// The same declaration, for a button whose own style sheet says more: added to its rule.
+inline constexpr char kIconWithTextRule[] = "text-align: center;";

@@ -4,6 +4,7 @@
 #include "app/core/providers/appointments_providers.h"
 #include "app/core/providers/salon_providers.h"
 #include "app/core/providers/service_providers.h"
+#include "app/core/services/app_localizations.h"
 #include "app/core/utils/currency_helper.h"
 #include "app/ui/appointments/appointment_detail_dialog.h"
 #include "app/ui/appointments/appointment_status.h"
@@ -143,6 +144,46 @@ TEST_F(AppointmentViewsTest, DetailOffersTheStatusChangesTheStatusAllows) {
             EXPECT_EQ(button->height(), 44) << button->objectName().toStdString();
         closeDialog();
     }
+    qApp->setStyleSheet(QString());
+}
+
+// The white icon and label of a status button, as runs of painted columns across it.
+std::vector<std::pair<int, int>> whiteRuns(QPushButton* button) {
+    const QImage image = button->grab().toImage();
+    std::vector<std::pair<int, int>> runs;
+    for (int x = 0; x < image.width(); ++x) {
+        bool ink = false;
+        for (int y = 0; y < image.height() && !ink; ++y) ink = qGray(image.pixel(x, y)) > 235;
+        if (!ink) continue;
+        // Letters of a word and words of a label stand closer than the icon to its label.
+        if (!runs.empty() && x - runs.back().second <= 5) runs.back().second = x;
+        else runs.emplace_back(x, x);
+    }
+    return runs;
+}
+
+TEST_F(AppointmentViewsTest, EachStatusButtonShowsItsIconBesideItsLabelInTheMiddleInEitherDirection) {
+    applyTheme(*qApp);
+    window.resize(1024, 700);
+    for (const char* code : {"fr", "ar"}) {
+        const bool rtl = QLatin1String(code) == QLatin1String("ar");
+        AppLocalizations::setCurrent(AppLocalizationsDelegate::load(code));
+        QApplication::setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
+        AppointmentDetailBody* body = openDetail(AppointmentModel(appointment("a1", kAt, "completed")));
+        for (QPushButton* button : body->findChildren<QPushButton*>()) {
+            const std::string what = std::string(code) + " " + button->objectName().toStdString();
+            const auto runs = whiteRuns(button);
+            ASSERT_GE(runs.size(), 2u) << what;
+            const int left = runs.front().first, right = button->width() - 1 - runs.back().second;
+            EXPECT_NEAR(left, right, 4) << what << ": the icon and label stand in the middle";
+            // The icon, 20 wide, opens the row on the reading side.
+            const auto icon = rtl ? runs.back() : runs.front();
+            EXPECT_LE(icon.second - icon.first + 1, 20) << what;
+        }
+        closeDialog();
+    }
+    AppLocalizations::setCurrent(nullptr);
+    QApplication::setLayoutDirection(Qt::LeftToRight);
     qApp->setStyleSheet(QString());
 }
 
