@@ -17,7 +17,9 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
     static constexpr int kBadgeDiameter = 36;
-    static constexpr int kTextPadding = 10;
+    // On each side of a cell's text: enough to part two columns, little enough that the six
+    // columns fit beside the sidebar in the window's least width.
+    static constexpr int kTextPadding = 6;
     // The font of a column's cells.
     static QFont cellFont(int column);
 

@@ -120,7 +120,11 @@ int ClientTable::minimumColumnWidth(int column) const {
         width = std::max(width, cell.horizontalAdvance(text));
     }
     const int minimum = width + 2 * ClientRowDelegate::kTextPadding;
-    return column == int(ClientColumn::client) ? std::max(minimum, kClientMinWidth) : minimum;
+    switch (static_cast<ClientColumn>(column)) {
+        case ClientColumn::client: return std::max(minimum, kClientMinWidth);
+        case ClientColumn::favoriteService: return std::max(minimum, kServiceMinWidth);
+        default: return minimum;
+    }
 }
 
 void ClientTable::layoutColumns() {

@@ -10,7 +10,7 @@
 // columns between them share the rest of the width 3:2:1:2:2:1, except that no column is made
 // narrower than the longest word of its title (titles wrap), and the phone, visits, last visit
 // and total columns than their widest value: the client and service columns give up the width,
-// and cut their texts instead. A click
+// down to a readable least width, and cut their texts instead. A click
 // on the WhatsApp button (a client with a phone) asks for the chat, a click anywhere else on a
 // row for the client. The titles follow the language by themselves.
 class ClientTable : public QTableView {
@@ -20,6 +20,8 @@ public:
     static constexpr int kRowHeight = 60;
     // The clients' names keep at least this much when the window is narrow.
     static constexpr int kClientMinWidth = 128;
+    // And their favourite services this much: about ten letters ("Coloration", "Maquillage").
+    static constexpr int kServiceMinWidth = 100;
 
     explicit ClientTable(ClientTableModel* model, QWidget* parent = nullptr);
 

@@ -2,6 +2,7 @@
 // client tabs, the detail and the WhatsApp link, and the blacklist with its block dialog.
 
 #include "app/core/providers/client_providers.h"
+#include "app/core/services/app_localizations.h"
 #include "app/core/utils/currency_helper.h"
 #include "app/ui/clients/blacklist_view.h"
 #include "app/ui/clients/client_row_delegate.h"
@@ -15,6 +16,7 @@
 #include "app/ui/kit/loading_view.h"
 #include "app/ui/shell/desktop_shell.h"
 #include "app/ui/shell/sidebar.h"
+#include "app/ui/theme/app_theme.h"
 
 #include <QDesktopServices>
 #include <QLabel>
@@ -167,6 +169,38 @@ TEST_F(ClientsScreenTest, ASearchShowsItsResultsFromTheFirstRow) {
         EXPECT_EQ(screen->table()->rowAt(0), 0);
     }
     EXPECT_EQ(names().size(), 30);
+}
+
+// Beside the sidebar in the window's least width, under the program's own look, in every
+// language: the table fits without scrolling sideways and the usual favourite services show whole.
+TEST_F(ClientsScreenTest, AtTheLeastWidthTheTableFitsAndShowsTheFavouriteServicesWhole) {
+    applyTheme(*qApp);
+    window.setMinimumSize(0, 0);
+    window.resize(1024, 700);
+    openSalon();
+    const char* services[] = {"Coloration", "Maquillage", "Manucure", "Brushing"};
+    for (int i = 0; i < 4; ++i)
+        putSummary(QStringLiteral("c%1").arg(i), "registered", QStringLiteral("Cliente %1").arg(i),
+                   QStringLiteral("+21269620818%1").arg(i), 3030 - i, 12 - i, daysAgo(6 + 40 * i),
+                   {{services[i], 4}});
+    ASSERT_NE(openClients(), nullptr);
+    ASSERT_TRUE(waitUntil([&] { return names().size() == 4; }));
+    for (const char* code : {"fr", "en", "ar", "es"}) {
+        AppLocalizations::setCurrent(AppLocalizationsDelegate::load(code));
+        QApplication::setLayoutDirection(QLatin1String(code) == QLatin1String("ar") ? Qt::RightToLeft : Qt::LeftToRight);
+        QEvent change(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(&window, &change);
+        drainEvents();
+        ClientTable* table = screen->table();
+        EXPECT_EQ(table->horizontalScrollBar()->maximum(), 0) << code;
+        const int room = table->columnWidth(int(ClientColumn::favoriteService)) - 2 * ClientRowDelegate::kTextPadding;
+        const QFontMetricsF cells(ClientRowDelegate::cellFont(int(ClientColumn::favoriteService)));
+        for (const char* service : services)
+            EXPECT_LE(cells.horizontalAdvance(QString::fromUtf8(service)), room) << code << " " << service;
+    }
+    AppLocalizations::setCurrent(nullptr);
+    QApplication::setLayoutDirection(Qt::LeftToRight);
+    qApp->setStyleSheet(QString());
 }
 
 TEST_F(ClientsScreenTest, TheWhatsappButtonOpensAChatWithTheDigitsOfTheNumber) {
