@@ -5,6 +5,7 @@
 #include "app/ui/kit/directional_label.h"
 #include "app/ui/kit/icon_badge.h"
 
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -78,12 +79,21 @@ void StatCard::fitValue() {
     QFont font = m_value->font();
     const int room = m_value->contentsRect().width();
     int size = kValueSize;
+    bool wrap = false;
     if (room > 0) {
         QFont full = font;
         full.setPixelSize(kValueSize);
-        const int needed = QFontMetrics(full).horizontalAdvance(m_value->text());
-        if (needed > room) size = std::max(kLeastValueSize, kValueSize * room / needed);
+        const double needed = QFontMetricsF(full).horizontalAdvance(m_value->text());
+        if (needed > room) {
+            size = std::max(kLeastValueSize, int(kValueSize * room / needed));
+            // Still too wide at the least readable size ("37 appointments" in a narrow card): the
+            // value goes on two lines rather than lose its end.
+            QFont least = full;
+            least.setPixelSize(size);
+            wrap = QFontMetricsF(least).horizontalAdvance(m_value->text()) > room;
+        }
     }
+    if (m_value->wordWrap() != wrap) m_value->setWordWrap(wrap);
     if (font.pixelSize() == size) return;
     font.setPixelSize(size);
     m_value->setFont(font);

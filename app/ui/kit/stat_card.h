@@ -10,7 +10,7 @@ class QLabel;
 // One key figure on a white card: the icon in a square tinted with the card's colour, then the
 // title in small grey text, the value in large bold text and, when given, a subtitle under it.
 // Cards of a row share its width whatever their texts: the title and subtitle wrap, and a value
-// too wide for its card is drawn smaller, down to a readable size.
+// too wide for its card is drawn smaller, down to a readable size, then on two lines.
 class StatCard : public CardFrame {
     Q_OBJECT
 public:

@@ -12,6 +12,7 @@
 #include "app/ui/kit/stat_card.h"
 #include "app/ui/shell/sidebar.h"
 #include "app/ui/theme/app_fonts.h"
+#include "app/ui/theme/app_theme.h"
 #include "dashboard_world.h"
 
 #include <QAbstractButton>
@@ -160,6 +161,27 @@ TEST_P(DashboardSizesTest, TileNamesAndServicesKeepTheirShareAndElideAtTheirEnd)
     const AppointmentTileDelegate::Layout first = tile(s, 0);
     EXPECT_EQ(first.memberText, "Amina");
     EXPECT_LE(first.member.width(), QFontMetrics(AppFonts::text(11)).horizontalAdvance("Amina") + 16);
+}
+
+// A busy week under the program's own look: "37 appointments" and the month's revenue show whole
+// in their cards, drawn smaller or on two lines when a card is narrow.
+TEST_P(DashboardSizesTest, FiguresShowTheirValuesWhole) {
+    applyTheme(*qApp);
+    useLanguage(QString::fromLatin1(GetParam().language));
+    fillSalon();
+    for (int i = 0; i < 34; ++i) book(appointment(QStringLiteral("w%1").arg(i), utcTime(2026, 1, 9 + i % 7, 8 + i / 7)));
+    DashboardScreen* s = open(GetParam().size);
+    ASSERT_TRUE(waitUntil([&] { return s->findChild<StatCard*>("statWeek")->value().startsWith("37"); }));
+    for (const char* name : {"statToday", "statMonth", "statWeek"}) {
+        auto* value = s->findChild<StatCard*>(name)->findChild<QLabel*>("statValue");
+        const QRect room = value->contentsRect();
+        const QRect needed = QFontMetrics(value->font())
+                                 .boundingRect(QRect(0, 0, room.width(), 1000),
+                                               value->wordWrap() ? int(Qt::TextWordWrap) : 0, value->text());
+        EXPECT_LE(needed.width(), room.width()) << name << " " << value->text().toStdString();
+        EXPECT_LE(needed.height(), room.height()) << name << " " << value->text().toStdString();
+    }
+    qApp->setStyleSheet(QString());
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowSizes, DashboardSizesTest,
