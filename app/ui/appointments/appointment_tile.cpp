@@ -141,18 +141,23 @@ AppointmentTileDelegate::Layout AppointmentTileDelegate::layout(const QStyleOpti
     }
 
     // The member chip takes what its name needs, up to its share; the name and service the rest.
-    if (!member.isEmpty()) {
-        const QSize chip = memberChipSize(member);
-        const int width = std::min(chip.width(), int((right - left) * kMemberShare));
-        l.member = QRect(QPoint(right - width, middle - chip.height() / 2), QSize(width, chip.height()));
-        l.memberText = width == chip.width() ? member : elided(memberFont(), member, width - 16);
-        right = l.member.left() - spacing;
-    }
+    // In a narrow row it stands at the end of the service's line, so that the client's name,
+    // which the owner reads first, keeps the whole width.
     const int clientHeight = lineHeight(clientFont());
     const int subtitleHeight = lineHeight(subtitleFont());
     const int top = middle - (clientHeight + 2 + subtitleHeight) / 2;
-    l.client = QRect(left, top, std::max(0, right - left), clientHeight);
-    l.subtitle = QRect(left, top + clientHeight + 2, std::max(0, right - left), subtitleHeight);
+    int clientRight = right, subtitleRight = right;
+    if (!member.isEmpty()) {
+        const QSize chip = memberChipSize(member);
+        const int width = std::min(chip.width(), int((right - left) * kMemberShare));
+        const int centre = l.stacked ? top + clientHeight + 2 + subtitleHeight / 2 : middle;
+        l.member = QRect(QPoint(right - width, centre - chip.height() / 2), QSize(width, chip.height()));
+        l.memberText = width == chip.width() ? member : elided(memberFont(), member, width - 16);
+        subtitleRight = l.member.left() - spacing;
+        if (!l.stacked) clientRight = subtitleRight;
+    }
+    l.client = QRect(left, top, std::max(0, clientRight - left), clientHeight);
+    l.subtitle = QRect(left, top + clientHeight + 2, std::max(0, subtitleRight - left), subtitleHeight);
     l.clientText = elided(clientFont(), client, l.client.width());
     l.subtitleText = elided(subtitleFont(), subtitle, l.subtitle.width());
 

@@ -19,7 +19,8 @@
 //
 // Texts are read while painting, so a language change only needs a repaint. The name and the
 // service are elided at the end of their reading direction and keep their share of the row: when
-// the row is narrow, the status badge moves under the price instead of beside it.
+// the row is narrow, the status badge moves under the price instead of beside it, and the member
+// chip to the end of the service's line, leaving the name the whole width.
 class AppointmentTileDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:

@@ -145,7 +145,8 @@ TEST_P(TileWidthTest, NameAndServiceElideAtTheirEndAndKeepTheirShare) {
         EXPECT_EQ(row.memberText, "Amina") << at;
         EXPECT_LE(row.member.width(), QFontMetrics(AppFonts::text(11)).horizontalAdvance("Amina") + 16) << at;
         EXPECT_EQ(row.stacked, width < 500) << at;
-        // Nothing overlaps, and the parts follow the reading direction: time, texts, chip, price.
+        // Nothing overlaps, and the parts follow the reading direction: time, texts, chip, price;
+        // in a narrow row the chip ends the service's line.
         const QRect parts[] = {row.time, row.client, row.member, row.price, row.status};
         for (const QRect& a : parts) {
             EXPECT_TRUE(row.card.contains(a)) << at;
@@ -156,7 +157,7 @@ TEST_P(TileWidthTest, NameAndServiceElideAtTheirEndAndKeepTheirShare) {
         const bool rtl = GetParam() == Qt::RightToLeft;
         const auto before = [rtl](const QRect& a, const QRect& b) { return rtl ? a.left() > b.right() : a.right() < b.left(); };
         EXPECT_TRUE(before(row.time, row.client)) << at;
-        EXPECT_TRUE(before(row.client, row.member)) << at;
+        EXPECT_TRUE(before(row.stacked ? row.subtitle : row.client, row.member)) << at;
         EXPECT_TRUE(before(row.member, row.price)) << at;
 
         // What is drawn: the name's ink starts at the row's reading start, inside its rectangle.

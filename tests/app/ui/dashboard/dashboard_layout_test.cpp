@@ -163,6 +163,42 @@ TEST_P(DashboardSizesTest, TileNamesAndServicesKeepTheirShareAndElideAtTheirEnd)
     EXPECT_LE(first.member.width(), QFontMetrics(AppFonts::text(11)).horizontalAdvance("Amina") + 16);
 }
 
+// Names of usual length beside a member chip and a deposit, under the program's own look: whole
+// in every language at both sizes; the chip and the service give way first.
+TEST_P(DashboardSizesTest, UsualClientNamesShowWholeBesideTheMemberAndThePayment) {
+    applyTheme(*qApp);
+    useLanguage(QString::fromLatin1(GetParam().language));
+    openSalon();
+    auto deposit = appointment("a1", utcTime(2026, 1, 15, 10), "completed", 250);
+    deposit.clientName = "Camille Alaoui";
+    deposit.serviceName = "Coloration racines";
+    deposit.clientPhone = "+212654128890";
+    deposit.assignedMemberName = "Salma";
+    deposit.paymentStatus = "deposit_paid";
+    deposit.paymentAmount = 75;
+    auto member = appointment("a2", utcTime(2026, 1, 15, 17, 30), "upcoming", 220);
+    member.clientName = "Meryem Ouazzani";
+    member.serviceName = "Pédicure spa";
+    member.assignedMemberName = "Yasmine";
+    auto paid = appointment("a3", utcTime(2026, 1, 15, 14), "upcoming", 350);
+    paid.clientName = "Fatima Zahra Sebti";
+    paid.assignedMemberName = "Nora";
+    paid.paymentStatus = "paid";
+    for (const auto& f : {deposit, member, paid}) book(f);
+    DashboardScreen* s = open(GetParam().size);
+    ASSERT_TRUE(waitUntil([&] { return s->todayRows().rowCount() == 3; }));
+    for (int row = 0; row < 3; ++row) {
+        const AppointmentTileDelegate::Layout t = tile(s, row);
+        const AppointmentModel& a = s->todayRows().at(row);
+        EXPECT_EQ(t.clientText, *a.clientName()) << GetParam().language << " " << GetParam().size.width();
+        EXPECT_FALSE(t.memberText.isEmpty()) << "the member is still named";
+        // Nothing overlaps: the chip stands clear of the name and the service.
+        EXPECT_FALSE(t.member.intersects(t.client));
+        EXPECT_FALSE(t.member.intersects(t.subtitle));
+    }
+    qApp->setStyleSheet(QString());
+}
+
 // A busy week under the program's own look: "37 appointments" and the month's revenue show whole
 // in their cards, drawn smaller or on two lines when a card is narrow.
 TEST_P(DashboardSizesTest, FiguresShowTheirValuesWhole) {
