@@ -8,6 +8,7 @@
 #include "app/ui/kit/dialog_write.h"
 #include "app/ui/kit/directional_label.h"
 #include "app/ui/kit/flow_layout.h"
+#include "app/ui/kit/icon_text_button.h"
 #include "app/ui/kit/material_icon.h"
 #include "app/ui/kit/toggle_switch.h"
 #include "app/ui/services/option_steps_editor.h"
@@ -237,6 +238,7 @@ QWidget* ServiceDialog::optionsSection() {
     auto* addStep = new QPushButton(materialIcon(MaterialIcon::add, AppColors::brand, 18), i18n::tr("salon_add_step"));
     addStep->setObjectName(QStringLiteral("addStepButton"));
     addStep->setCursor(Qt::PointingHandCursor);
+    keepIconWithText(addStep);
     connect(addStep, &QPushButton::clicked, this, [this] {
         m_form.steps.addStep(m_clock.now().toMSecsSinceEpoch());
         m_steps->rebuild();

@@ -11,6 +11,7 @@
 #include "app/ui/kit/dialog_overlay.h"
 #include "app/ui/theme/app_theme.h"
 #include "app/ui/dashboard/dashboard_world.h"
+#include "app/ui/ink_runs.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -147,21 +148,6 @@ TEST_F(AppointmentViewsTest, DetailOffersTheStatusChangesTheStatusAllows) {
     qApp->setStyleSheet(QString());
 }
 
-// The white icon and label of a status button, as runs of painted columns across it.
-std::vector<std::pair<int, int>> whiteRuns(QPushButton* button) {
-    const QImage image = button->grab().toImage();
-    std::vector<std::pair<int, int>> runs;
-    for (int x = 0; x < image.width(); ++x) {
-        bool ink = false;
-        for (int y = 0; y < image.height() && !ink; ++y) ink = qGray(image.pixel(x, y)) > 235;
-        if (!ink) continue;
-        // Letters of a word and words of a label stand closer than the icon to its label.
-        if (!runs.empty() && x - runs.back().second <= 5) runs.back().second = x;
-        else runs.emplace_back(x, x);
-    }
-    return runs;
-}
-
 TEST_F(AppointmentViewsTest, EachStatusButtonShowsItsIconBesideItsLabelInTheMiddleInEitherDirection) {
     applyTheme(*qApp);
     window.resize(1024, 700);
@@ -172,7 +158,7 @@ TEST_F(AppointmentViewsTest, EachStatusButtonShowsItsIconBesideItsLabelInTheMidd
         AppointmentDetailBody* body = openDetail(AppointmentModel(appointment("a1", kAt, "completed")));
         for (QPushButton* button : body->findChildren<QPushButton*>()) {
             const std::string what = std::string(code) + " " + button->objectName().toStdString();
-            const auto runs = whiteRuns(button);
+            const auto runs = ui_testing::inkRuns(button);
             ASSERT_GE(runs.size(), 2u) << what;
             const int left = runs.front().first, right = button->width() - 1 - runs.back().second;
             EXPECT_NEAR(left, right, 4) << what << ": the icon and label stand in the middle";

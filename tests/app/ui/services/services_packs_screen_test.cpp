@@ -2,6 +2,7 @@
 
 #include "app/core/models/service_entry.h"
 #include "app/core/providers/salon_providers.h"
+#include "app/core/services/app_localizations.h"
 #include "app/ui/dashboard/dashboard_world.h"
 #include "app/ui/kit/dialog_overlay.h"
 #include "app/ui/kit/elided_label.h"
@@ -9,6 +10,8 @@
 #include "app/ui/kit/toggle_switch.h"
 #include "app/ui/services/pack_dialog.h"
 #include "app/ui/services/service_dialog.h"
+#include "app/ui/theme/app_theme.h"
+#include "app/ui/ink_runs.h"
 
 #include "support/value_printer.h"
 
@@ -380,6 +383,26 @@ TEST_F(ServicesPacksScreenTest, ADesignAddedFromTheMobileAppWhileTheDialogIsOpen
     expected["options"] =
         Array{Map{{"id", "step1"}, {"label", "Forme des ongles"}, {"choices", Array{gallery(2)}}}};
     EXPECT_EQ(storedServices().at(1), expected);
+}
+
+TEST_F(ServicesPacksScreenTest, TheAddStepButtonKeepsItsPlusBesideItsLabelInArabic) {
+    applyTheme(*qApp);
+    AppLocalizations::setCurrent(AppLocalizationsDelegate::load("ar"));
+    QApplication::setLayoutDirection(Qt::RightToLeft);
+    open();
+    click(card("serviceCard", "serviceName", "Manucure")->findChild<QToolButton*>("editService"));
+    auto* edit = dialog<ServiceDialog>();
+    ASSERT_NE(edit, nullptr);
+    click(edit->findChild<ToggleSwitch*>("optionsSwitch"));
+    auto* addStep = edit->findChild<QPushButton*>("addStepButton");
+    const auto runs = ui_testing::inkRuns(addStep);
+    ASSERT_GE(runs.size(), 2u);
+    // The "+" and the label together in the middle, the "+" on the reading side (the right).
+    EXPECT_NEAR(runs.front().first, addStep->width() - 1 - runs.back().second, 4);
+    EXPECT_LE(runs.back().second - runs.back().first + 1, 18) << "the plus opens the row";
+    AppLocalizations::setCurrent(nullptr);
+    QApplication::setLayoutDirection(Qt::LeftToRight);
+    qApp->setStyleSheet(QString());
 }
 
 TEST_F(ServicesPacksScreenTest, AFailedWriteKeepsTheDialogAndWhatWasTyped) {
