@@ -1,5 +1,6 @@
 #include "app/ui/statistics/ranked_rows.h"
 
+#include "app/core/utils/bidi_text.h"
 #include "app/ui/clients/client_figures.h"
 #include "app/ui/kit/material_icon.h"
 #include "app/ui/theme/app_colors.h"
@@ -16,10 +17,6 @@ constexpr int kAvatar = 34;
 constexpr int kGap = 12;
 constexpr int kBarHeight = 4;
 constexpr int kBarRoom = 14;  // under the line of texts
-
-// Before an amount, so that it reads as the figure cards show it ("2400 MAD") in a right-to-left
-// window too.
-const QChar kLeftToRightMark(0x200E);
 
 const RankedRow& rowAt(const QModelIndex& index) {
     return static_cast<const RankedRowModel*>(index.model())->at(index.row());
@@ -85,7 +82,8 @@ void RankedRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         painter->setFont(amountFont);
         painter->setPen(AppColors::textStrong);
         const QRect amount(end - width + 1, line.top(), width, line.height());
-        painter->drawText(place(amount), trailing(Qt::AlignVCenter), kLeftToRightMark + row.amount);
+        // Read as the figure cards show it ("2400 MAD") in a right-to-left window too.
+        painter->drawText(place(amount), trailing(Qt::AlignVCenter), bidi::isolateLtr(row.amount));
         end = amount.left() - kGap;
     }
     if (!row.chip.isEmpty()) {

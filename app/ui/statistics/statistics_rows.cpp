@@ -1,6 +1,7 @@
 #include "app/ui/statistics/statistics_rows.h"
 
 #include "app/core/services/translate.h"
+#include "app/core/utils/bidi_text.h"
 #include "app/core/utils/currency_helper.h"
 
 #include <cmath>
@@ -61,7 +62,9 @@ QList<RankedRow> recurringClients(const StatisticsFigures& f) {
         rows << RankedRow{.key = c.key,
                           .lead = RankedRow::Lead::avatar,
                           .title = clientName(c),
-                          .subtitle = CurrencyHelper::format(c.spend, f.currency) + u' ' + i18n::tr("stats_spent"),
+                          // The amount keeps its order ("370 MAD") before a word of either direction.
+                          .subtitle = bidi::isolateLtr(CurrencyHelper::format(c.spend, f.currency)) + u' ' +
+                                      i18n::tr("stats_spent"),
                           .chip = times(c.visits),
                           .chipColour = kVisitsChip};
     return rows;

@@ -1,5 +1,6 @@
 #include "app/ui/statistics/statistics_rows.h"
 
+#include "app/core/utils/bidi_text.h"
 #include "app/core/utils/currency_helper.h"
 
 #include <gtest/gtest.h>
@@ -42,7 +43,7 @@ TEST(StatisticsRows, RowsCarryTheTextsAndBarsOfEachList) {
     EXPECT_EQ(top.at(0).subtitle, "2 visites");
     EXPECT_EQ(top.at(1).title, "Client") << "a client without a name";
     EXPECT_EQ(top.at(1).subtitle, "1 visite");
-    EXPECT_EQ(recurringClients(f).at(0).subtitle, CurrencyHelper::format(420, "EUR") + " dépensés");
+    EXPECT_EQ(recurringClients(f).at(0).subtitle, bidi::isolateLtr(CurrencyHelper::format(420, "EUR")) + " dépensés");
     EXPECT_EQ(recurringClients(f).at(0).chip, "2x");
 
     const QList<RankedRow> team = teamSales(f);

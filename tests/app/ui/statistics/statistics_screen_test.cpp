@@ -8,6 +8,7 @@
 #include "app/core/services/app_localizations.h"
 #include "app/core/utils/currency_helper.h"
 #include "app/ui/dashboard/dashboard_world.h"
+#include "app/ui/reading_order.h"
 #include "app/ui/kit/dialog_overlay.h"
 #include "app/ui/kit/full_height_list_view.h"
 #include "app/ui/kit/stat_card.h"
@@ -156,6 +157,16 @@ TEST_F(StatisticsScreenTest, TheDemoSalonInArabicShowsTheStoredFigures) {
     EXPECT_EQ(title, QString("أفضل العملاء (%1)").arg(screen->figures().topClients.size()));
     EXPECT_EQ(dialogRows, std::min<int>(50, screen->figures().topClients.size()));
     EXPECT_NE(text("statsRating"), QString());
+
+    // What a regular client spent reads as written beside the Arabic word ("370 MAD", not "MAD 370").
+    auto* recurring = static_cast<RankedRowModel*>(find<FullHeightListView>("statsRecurringList")->model());
+    ASSERT_GT(recurring->rowCount(), 0);
+    for (int i = 0; i < recurring->rowCount(); ++i) {
+        const QString subtitle = recurring->at(i).subtitle;
+        const QString amount = CurrencyHelper::format(screen->figures().recurringClients.at(i).spend, "MAD");
+        EXPECT_TRUE(ui_testing::readsLeftToRight(subtitle, amount, screen->font(), Qt::RightToLeft))
+            << subtitle.toStdString();
+    }
 }
 
 TEST_F(StatisticsScreenTest, TheComparisonShowsTheChangeOfThisMonthAgainstThePreviousOne) {
