@@ -1,6 +1,7 @@
 #include "app/ui/agenda/agenda_grid.h"
 
 #include "app/core/services/translate.h"
+#include "app/core/utils/bidi_text.h"
 #include "app/ui/agenda/agenda_palette.h"
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
@@ -22,9 +23,6 @@ constexpr double kBlockOpacity = 0.45;
 const QColor kHalfHourLine = AppColors::hover;
 
 QString hhmm(const QDateTime& t) { return t.toString(QStringLiteral("HH:mm")); }
-
-// Marks that keep a run of digits and signs in reading order inside right-to-left text.
-const QChar kLeftToRightMark(0x200E);
 
 }  // namespace
 
@@ -125,8 +123,7 @@ void AgendaGrid::paintBlock(QPainter& painter, const AgendaBlock& block) const {
         const QFont& font;
         const QFontMetricsF& metrics;
     } lines[] = {
-        {kLeftToRightMark + hhmm(start) + QStringLiteral(" - ") +
-             hhmm(start.addSecs(qint64(a.durationMinutes()) * 60)) + kLeftToRightMark,
+        {bidi::isolateLtr(hhmm(start) + QStringLiteral(" - ") + hhmm(start.addSecs(qint64(a.durationMinutes()) * 60))),
          m_fonts.time, m_fonts.timeMetrics},
         {client, m_fonts.client, m_fonts.clientMetrics},
         {a.serviceName(), m_fonts.service, m_fonts.serviceMetrics},

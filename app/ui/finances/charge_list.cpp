@@ -1,5 +1,6 @@
 #include "app/ui/finances/charge_list.h"
 
+#include "app/core/utils/bidi_text.h"
 #include "app/core/utils/currency_helper.h"
 #include "app/ui/kit/material_icon.h"
 #include "app/ui/theme/app_colors.h"
@@ -94,8 +95,8 @@ void ChargeRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
                         materialPixmap(MaterialIcon::deleteOutline, danger, 20));
 
     const QFont amountFont = AppFonts::text(15, QFont::DemiBold);
-    // The mark keeps "8000 MAD" in that order in a right-to-left window too.
-    const QString amount = QChar(0x200E) + CurrencyHelper::format(charge.amount(), m_list->currency());
+    // "8000 MAD" in that order in a right-to-left window too.
+    const QString amount = bidi::isolateLtr(CurrencyHelper::format(charge.amount(), m_list->currency()));
     const int amountWidth = QFontMetrics(amountFont).horizontalAdvance(amount) + 2;
     const int amountRight = row.right() - kPadding - kButton - 12;
     painter->setFont(amountFont);
