@@ -56,7 +56,9 @@ TEST(RunInSlices, CoversEveryItemOnceAndSharesOnlyLargeWork) {
         const std::vector<Slice> slices = slicesOf(c.count, c.minimumSlice);
         EXPECT_EQ(slices.size(), c.slices);
         expectCovers(slices, c.count);
-        if (slices.size() == 1) EXPECT_EQ(slices.front().thread, QThread::currentThread());
+        if (slices.size() == 1) {
+            EXPECT_EQ(slices.front().thread, QThread::currentThread());
+        }
     }
 }
 

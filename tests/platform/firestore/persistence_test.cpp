@@ -312,7 +312,9 @@ TEST(StoredForm, TheFieldListAndTheMapOfADocumentHoldTheSameValues) {
                 EXPECT_EQ(v, expected[i].second) << expected[i].first.toStdString();
             }
         }
-        if (!data.contains("nan")) EXPECT_EQ(Value(doc.data()), Value(data));
+        if (!data.contains("nan")) {
+            EXPECT_EQ(Value(doc.data()), Value(data));
+        }
     }
     EXPECT_FALSE(runTask(db->doc("docs/missing").get()).storedFieldList()) << "a missing document has none";
 

@@ -2,6 +2,7 @@
 
 #include "platform/firestore/embedded_backend.h"
 #include "platform/firestore/firestore.h"
+#include "support/forwarding_backend.h"
 #include "support/run_task.h"
 
 #include <QStringList>
@@ -16,8 +17,10 @@ namespace testing_support {
 // An in-memory database that records every commit, so that a test can tell "nothing written" and
 // "only this key written" apart from writes that happen to leave the same data. A hook can run
 // another writer's commit right after a given document was read, as a concurrent client would.
-class RecordingBackend final : public firestore::Backend {
+class RecordingBackend final : public ForwardingBackend {
 public:
+    RecordingBackend() : RecordingBackend(firestore::EmbeddedBackend::inMemory()) {}
+
     std::vector<std::vector<firestore::Write>> commits;
     // Runs once, right after the first read of the path.
     std::map<QString, std::function<void()>> afterRead;
@@ -25,30 +28,18 @@ public:
     std::function<void(const std::vector<firestore::Write>&)> beforeCommit;
 
     firestore::DocumentPtr lookup(const QString& path) override {
-        firestore::DocumentPtr doc = m_inner->lookup(path);
+        firestore::DocumentPtr doc = ForwardingBackend::lookup(path);
         if (auto hook = afterRead.extract(path)) hook.mapped()();
         return doc;
     }
-    std::vector<firestore::DocumentPtr> runQuery(const firestore::QuerySpec& spec) override {
-        return m_inner->runQuery(spec);
-    }
-    int64_t runCount(const firestore::QuerySpec& spec) override { return m_inner->runCount(spec); }
     void commit(const std::vector<firestore::Write>& writes,
                 const std::vector<ReadVersion>& reads = {}) override {
         if (beforeCommit) beforeCommit(writes);
-        m_inner->commit(writes, reads);
+        ForwardingBackend::commit(writes, reads);
         commits.push_back(writes);  // only the commits that went through
     }
-    Stop listenDocument(const QString& path, std::function<void(const firestore::DocumentPtr&)> onResult,
-                        std::function<void(const async::CloudError&)> onError) override {
-        return m_inner->listenDocument(path, std::move(onResult), std::move(onError));
-    }
-    Stop listenQuery(const firestore::QuerySpec& spec, std::function<void(const firestore::QueryResult&)> onResult,
-                     std::function<void(const async::CloudError&)> onError) override {
-        return m_inner->listenQuery(spec, std::move(onResult), std::move(onError));
-    }
 
-    firestore::EmbeddedBackend& inner() { return *m_inner; }
+    firestore::EmbeddedBackend& inner() { return *m_embedded; }
 
     // The paths written by all recorded commits, in order.
     QStringList writtenPaths() const {
@@ -59,7 +50,10 @@ public:
     }
 
 private:
-    std::shared_ptr<firestore::EmbeddedBackend> m_inner = firestore::EmbeddedBackend::inMemory();
+    explicit RecordingBackend(const std::shared_ptr<firestore::EmbeddedBackend>& embedded)
+        : ForwardingBackend(embedded), m_embedded(embedded) {}
+
+    std::shared_ptr<firestore::EmbeddedBackend> m_embedded;
 };
 
 // A recording database installed as the application's client for one test. Data put by the test

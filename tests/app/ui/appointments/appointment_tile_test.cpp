@@ -135,7 +135,9 @@ TEST_P(TileWidthTest, NameAndServiceElideAtTheirEndAndKeepTheirShare) {
         // Whole when there is room, else cut at its end; at the dashboard's widths there is none.
         const QString subtitle = "Rehaussement de cils et teinture  •  +212654128890";
         for (const auto& [shown, full] : {std::pair{row.clientText, *f.clientName}, std::pair{row.subtitleText, subtitle}}) {
-            if (width < 600) EXPECT_NE(shown, full) << at;
+            if (width < 600) {
+                EXPECT_NE(shown, full) << at;
+            }
             if (shown == full) continue;
             EXPECT_TRUE(shown.endsWith(kEllipsis)) << at << " " << shown.toStdString();
             EXPECT_TRUE(full.startsWith(shown.chopped(1))) << at << " " << shown.toStdString();
@@ -151,8 +153,9 @@ TEST_P(TileWidthTest, NameAndServiceElideAtTheirEndAndKeepTheirShare) {
         for (const QRect& a : parts) {
             EXPECT_TRUE(row.card.contains(a)) << at;
             for (const QRect& b : parts)
-                if (&a != &b && !(&a == &row.price && &b == &row.status) && !(&a == &row.status && &b == &row.price))
+                if (&a != &b && !(&a == &row.price && &b == &row.status) && !(&a == &row.status && &b == &row.price)) {
                     EXPECT_FALSE(a.intersects(b)) << at;
+                }
         }
         const bool rtl = GetParam() == Qt::RightToLeft;
         const auto before = [rtl](const QRect& a, const QRect& b) { return rtl ? a.left() > b.right() : a.right() < b.left(); };

@@ -186,11 +186,7 @@ TEST_F(ClientsScreenTest, AtTheLeastWidthTheTableFitsAndShowsTheFavouriteService
     ASSERT_NE(openClients(), nullptr);
     ASSERT_TRUE(waitUntil([&] { return names().size() == 4; }));
     for (const char* code : {"fr", "en", "ar", "es"}) {
-        AppLocalizations::setCurrent(AppLocalizationsDelegate::load(code));
-        QApplication::setLayoutDirection(QLatin1String(code) == QLatin1String("ar") ? Qt::RightToLeft : Qt::LeftToRight);
-        QEvent change(QEvent::LanguageChange);
-        QCoreApplication::sendEvent(&window, &change);
-        drainEvents();
+        useLanguage(code);
         ClientTable* table = screen->table();
         EXPECT_EQ(table->horizontalScrollBar()->maximum(), 0) << code;
         const int room = table->columnWidth(int(ClientColumn::favoriteService)) - 2 * ClientRowDelegate::kTextPadding;

@@ -2,6 +2,7 @@
 
 #include "app/core/models/appointment_model.h"
 #include "app/core/providers/salon_providers.h"
+#include "app/core/services/app_localizations.h"
 #include "app/core/services/database_service.h"
 #include "app/core/providers/state_world.h"
 #include "platform/prefs/memory_preferences.h"
@@ -36,6 +37,15 @@ protected:
     }
 
     QWidget* central() const { return window.centralWidget(); }
+
+    // The language as the root view applies it: texts, direction, and every shown view told.
+    void useLanguage(const char* code) {
+        AppLocalizations::setCurrent(AppLocalizationsDelegate::load(QString::fromLatin1(code)));
+        QApplication::setLayoutDirection(QLatin1String(code) == QLatin1String("ar") ? Qt::RightToLeft : Qt::LeftToRight);
+        QEvent change(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(&window, &change);
+        drainEvents();
+    }
 
     // The owner signed in with the salon "s1" (Casablanca unless extra says otherwise) delivered.
     void openSalon(firestore::Map extra = {}) {

@@ -10,6 +10,7 @@
 #include "app/ui/kit/error_view.h"
 #include "app/ui/kit/stat_card.h"
 #include "app/ui/shell/desktop_shell.h"
+#include "support/forwarding_backend.h"
 #include "app/ui/shell/sidebar.h"
 #include "app/ui/theme/app_colors.h"
 #include "platform/async/post.h"
@@ -29,9 +30,9 @@ namespace {
 
 // The application's database over the test's store, whose appointment reads can be held back
 // and answered later, as a slow network would.
-class GatedBackend final : public firestore::Backend {
+class GatedBackend final : public testing_support::ForwardingBackend {
 public:
-    explicit GatedBackend(firestore::Backend& inner) : m_inner(inner) {}
+    using ForwardingBackend::ForwardingBackend;
 
     // The next read of appointments waits until release().
     bool holdNextAppointmentsRead = false;
@@ -40,32 +41,15 @@ public:
         for (std::coroutine_handle<> h : std::exchange(m_held, {})) async::post([h] { h.resume(); });
     }
 
-    firestore::DocumentPtr lookup(const QString& path) override { return m_inner.lookup(path); }
-    std::vector<firestore::DocumentPtr> runQuery(const firestore::QuerySpec& spec) override {
-        return m_inner.runQuery(spec);
-    }
-    int64_t runCount(const firestore::QuerySpec& spec) override { return m_inner.runCount(spec); }
-    void commit(const std::vector<firestore::Write>& writes, const std::vector<ReadVersion>& reads = {}) override {
-        m_inner.commit(writes, reads);
-    }
     QCoro::Task<std::vector<firestore::DocumentPtr>> runQueryAsync(firestore::QuerySpec spec) override {
         if (holdNextAppointmentsRead && spec.collectionPath == QLatin1String("appointments")) {
             holdNextAppointmentsRead = false;
             Held held{this};
             co_await held;
         }
-        QCoro::Task<std::vector<firestore::DocumentPtr>> reading = m_inner.runQueryAsync(spec);
+        QCoro::Task<std::vector<firestore::DocumentPtr>> reading = forwardedTo().runQueryAsync(spec);
         std::vector<firestore::DocumentPtr> docs = co_await std::move(reading);
         co_return docs;
-    }
-    Stop listenDocument(const QString& path, std::function<void(const firestore::DocumentPtr&)> onResult,
-                        std::function<void(const async::CloudError&)> onError) override {
-        return m_inner.listenDocument(path, std::move(onResult), std::move(onError));
-    }
-    Stop listenQuery(const firestore::QuerySpec& spec,
-                     std::function<void(const firestore::QueryResult&)> onResult,
-                     std::function<void(const async::CloudError&)> onError) override {
-        return m_inner.listenQuery(spec, std::move(onResult), std::move(onError));
     }
 
 private:
@@ -75,7 +59,6 @@ private:
         void await_suspend(std::coroutine_handle<> h) { gate->m_held.push_back(h); }
         void await_resume() const {}
     };
-    firestore::Backend& m_inner;
     std::vector<std::coroutine_handle<>> m_held;
 };
 
@@ -164,7 +147,7 @@ protected:
         return labels;
     }
 
-    std::shared_ptr<GatedBackend> gate = std::make_shared<GatedBackend>(backend());
+    std::shared_ptr<GatedBackend> gate = std::make_shared<GatedBackend>(db->backend());
     firestore::Firestore gatedDb{gate};
     firestore::ScopedFirestore scopedGate{gatedDb};
     DesktopShell* shell = nullptr;

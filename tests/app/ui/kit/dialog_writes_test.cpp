@@ -28,6 +28,7 @@
 #include "app/ui/team/member_dialog.h"
 #include "app/ui/team/new_member_dialog.h"
 #include "platform/async/detach.h"
+#include "support/forwarding_backend.h"
 #include "support/gate.h"
 
 #include <QLabel>
@@ -51,20 +52,12 @@ QCoro::Task<> refusedLater(Gate* gate) {
 
 // The application's database over the test's store, whose commits can be held by a gate and then
 // refused, as a slow connection that ends in a refusal.
-class HeldCommits final : public firestore::Backend {
+class HeldCommits final : public testing_support::ForwardingBackend {
 public:
-    explicit HeldCommits(firestore::Backend& inner) : m_inner(inner) {}
+    using ForwardingBackend::ForwardingBackend;
 
     Gate* gate = nullptr;
 
-    firestore::DocumentPtr lookup(const QString& path) override { return m_inner.lookup(path); }
-    std::vector<firestore::DocumentPtr> runQuery(const firestore::QuerySpec& spec) override {
-        return m_inner.runQuery(spec);
-    }
-    int64_t runCount(const firestore::QuerySpec& spec) override { return m_inner.runCount(spec); }
-    void commit(const std::vector<firestore::Write>& writes, const std::vector<ReadVersion>& reads = {}) override {
-        m_inner.commit(writes, reads);
-    }
     QCoro::Task<> commitAsync(std::vector<firestore::Write> writes, std::vector<ReadVersion> reads = {}) override {
         if (gate) {
             QCoro::Task<> refusing = refusedLater(gate);
@@ -72,17 +65,6 @@ public:
         }
         commit(writes, reads);
     }
-    Stop listenDocument(const QString& path, std::function<void(const firestore::DocumentPtr&)> onResult,
-                        std::function<void(const async::CloudError&)> onError) override {
-        return m_inner.listenDocument(path, std::move(onResult), std::move(onError));
-    }
-    Stop listenQuery(const firestore::QuerySpec& spec, std::function<void(const firestore::QueryResult&)> onResult,
-                     std::function<void(const async::CloudError&)> onError) override {
-        return m_inner.listenQuery(spec, std::move(onResult), std::move(onError));
-    }
-
-private:
-    firestore::Backend& m_inner;
 };
 
 // One dialog: how it opens with its write held by the gate, what the owner types or changes,
@@ -128,7 +110,7 @@ protected:
     }
 
     Gate gate;
-    std::shared_ptr<HeldCommits> held = std::make_shared<HeldCommits>(backend());
+    std::shared_ptr<HeldCommits> held = std::make_shared<HeldCommits>(db->backend());
     firestore::Firestore heldDb{held};
 };
 
@@ -322,16 +304,21 @@ TEST_F(DialogWritesTest, ADialogStaysWhileItWritesAndShowsItsFailureWithWhatWasT
         QTest::mouseClick(overlay, Qt::LeftButton, {}, QPoint(4, 4));
         drainEvents();
         EXPECT_EQ(top(), overlay) << "neither Escape nor the barrier closes it";
-        if (auto* close = overlay->findChild<QToolButton*>("dialogCloseButton"))
+        if (auto* close = overlay->findChild<QToolButton*>("dialogCloseButton")) {
             EXPECT_FALSE(close->isEnabled());
+        }
 
         gate.release();
         drainEvents();
         ASSERT_EQ(top(), overlay) << "the failed write keeps it";
         EXPECT_TRUE(saysRefused());
-        if (d.field) EXPECT_EQ(inDialog<QLineEdit>(d.field)->text(), d.typed);
+        if (d.field) {
+            EXPECT_EQ(inDialog<QLineEdit>(d.field)->text(), d.typed);
+        }
         EXPECT_TRUE(inDialog<QPushButton>(d.button)->isEnabled()) << "ready for another try";
-        if (auto* close = overlay->findChild<QToolButton*>("dialogCloseButton")) EXPECT_TRUE(close->isEnabled());
+        if (auto* close = overlay->findChild<QToolButton*>("dialogCloseButton")) {
+            EXPECT_TRUE(close->isEnabled());
+        }
 
         overlay->dismiss();
         drainEvents();

@@ -176,7 +176,6 @@ TEST(RemoteImageTest, AddressesOutsideHttpsAndTheStoreAreNeverOpened) {
     ImageServer server;
     QTemporaryDir dir;
     InstalledStore store(dir.filePath("data"));
-    storage::EmbeddedStorage& files = store.files;
     const QString fifo = makeFifo(dir.filePath("chat.png"));
     const QString picture = dir.filePath("photo.png");
     QFile file(picture);

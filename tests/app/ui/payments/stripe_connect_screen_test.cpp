@@ -81,15 +81,6 @@ protected:
         QApplication::setLayoutDirection(Qt::LeftToRight);
     }
 
-    // The language as the root view applies it: texts, direction, and every shown view told.
-    void useLanguage(const char* code) {
-        AppLocalizations::setCurrent(AppLocalizationsDelegate::load(code));
-        QApplication::setLayoutDirection(QLatin1String(code) == QLatin1String("ar") ? Qt::RightToLeft : Qt::LeftToRight);
-        QEvent change(QEvent::LanguageChange);
-        QCoreApplication::sendEvent(&window, &change);
-        drainEvents();
-    }
-
     QCoro::Task<Map> answer(std::optional<async::CloudError> failure, Map reply) {
         if (holdCalls) co_await QCoro::sleepFor(std::chrono::milliseconds(200));
         if (failure) throw *failure;
@@ -189,7 +180,9 @@ TEST_F(StripeConnectScreenTest, EveryStoredStateShowsItsCardAndButtons) {
             << c.what << ": " << text("statusTitle").toStdString() << " / " << text("statusLine").toStdString();
         EXPECT_EQ(shown("refreshButton"), c.refresh) << c.what;
         EXPECT_EQ(shown("onboardButton"), c.main) << c.what;
-        if (c.main) EXPECT_EQ(find<QPushButton>("onboardButton")->text(), QString::fromUtf8(c.mainText)) << c.what;
+        if (c.main) {
+            EXPECT_EQ(find<QPushButton>("onboardButton")->text(), QString::fromUtf8(c.mainText)) << c.what;
+        }
         EXPECT_EQ(requirementLines(), c.requirements) << c.what;
         EXPECT_EQ(shown("requirementsBox"), !c.requirements.isEmpty()) << c.what;
         EXPECT_EQ(shown("supportCard"), c.support) << c.what;

@@ -85,14 +85,6 @@ protected:
         AppLocalizations::setCurrent(nullptr);
         QApplication::setLayoutDirection(Qt::LeftToRight);
     }
-    // The language as the root view applies it: texts, direction, and every shown view told.
-    void useLanguage(const char* code) {
-        AppLocalizations::setCurrent(AppLocalizationsDelegate::load(code));
-        QApplication::setLayoutDirection(QLatin1String(code) == QLatin1String("ar") ? Qt::RightToLeft : Qt::LeftToRight);
-        QEvent change(QEvent::LanguageChange);
-        QCoreApplication::sendEvent(&window, &change);
-        drainEvents();
-    }
 
     BoutiqueScreen* openShop() {
         window.setCentralWidget(shell = new DesktopShell(container));
