@@ -3,14 +3,12 @@
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
 #include "app/ui/kit/directional_label.h"
+#include "app/ui/kit/fitted_figure.h"
 #include "app/ui/kit/icon_badge.h"
 
-#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 namespace {
 constexpr int kValueSize = 24;
@@ -75,26 +73,4 @@ void StatCard::resizeEvent(QResizeEvent* event) {
     fitValue();
 }
 
-void StatCard::fitValue() {
-    QFont font = m_value->font();
-    const int room = m_value->contentsRect().width();
-    int size = kValueSize;
-    bool wrap = false;
-    if (room > 0) {
-        QFont full = font;
-        full.setPixelSize(kValueSize);
-        const double needed = QFontMetricsF(full).horizontalAdvance(m_value->text());
-        if (needed > room) {
-            size = std::max(kLeastValueSize, int(kValueSize * room / needed));
-            // Still too wide at the least readable size ("37 appointments" in a narrow card): the
-            // value goes on two lines rather than lose its end.
-            QFont least = full;
-            least.setPixelSize(size);
-            wrap = QFontMetricsF(least).horizontalAdvance(m_value->text()) > room;
-        }
-    }
-    if (m_value->wordWrap() != wrap) m_value->setWordWrap(wrap);
-    if (font.pixelSize() == size) return;
-    font.setPixelSize(size);
-    m_value->setFont(font);
-}
+void StatCard::fitValue() { fitFigure(m_value, kValueSize, kLeastValueSize); }

@@ -1,6 +1,7 @@
 #include "app/ui/statistics/stats_parts.h"
 
 #include "app/ui/kit/directional_label.h"
+#include "app/ui/kit/fitted_figure.h"
 #include "app/ui/theme/app_colors.h"
 #include "app/ui/theme/app_fonts.h"
 
@@ -136,18 +137,30 @@ ShopTile::ShopTile(const QString& objectName, QWidget* parent) : QWidget(parent)
     setObjectName(objectName);
     setAttribute(Qt::WA_StyledBackground);
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(14, 12, 14, 12);
+    column->setContentsMargins(10, 12, 10, 12);
     column->setSpacing(4);
-    m_label = makeLabel(QString(), AppFonts::text(12), AppColors::textSecondary, objectName + QStringLiteral("Label"));
-    m_value = makeLabel(QString(), AppFonts::text(18, QFont::Bold), AppColors::textStrong, objectName + QStringLiteral("Value"));
-    column->addWidget(m_label);
-    column->addWidget(m_value);
+    m_label = makeLabel(QString(), AppFonts::text(11), AppColors::textSecondary, objectName + QStringLiteral("Label"));
+    m_value = makeLabel(QString(), AppFonts::text(kValueSize, QFont::Bold), AppColors::textStrong,
+                        objectName + QStringLiteral("Value"));
+    // The three tiles share the card's width whatever their texts: the label wraps, the figure fits.
+    m_label->setWordWrap(true);
+    for (QLabel* label : {m_label, m_value}) {
+        label->setMinimumWidth(0);
+        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        column->addWidget(label);
+    }
     setColours(AppColors::hover, AppColors::textStrong);
 }
 
 void ShopTile::setTexts(const QString& label, const QString& value) {
     m_label->setText(label);
     m_value->setText(value);
+    fitFigure(m_value, kValueSize, kLeastValueSize);
+}
+
+void ShopTile::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    fitFigure(m_value, kValueSize, kLeastValueSize);
 }
 
 void ShopTile::setColours(const QColor& tile, const QColor& value) {

@@ -60,7 +60,8 @@ private:
     ChangeIndicator m_indicator;
 };
 
-// A small figure of the shop card: a grey label above a large number on a tinted tile.
+// A small figure of the shop card: a grey label above a large number on a tinted tile. Tiles of
+// a row share its width: the label wraps and a number too wide is drawn smaller, then on two lines.
 class ShopTile : public QWidget {
     Q_OBJECT
 public:
@@ -68,7 +69,12 @@ public:
     void setTexts(const QString& label, const QString& value);
     void setColours(const QColor& tile, const QColor& value);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    static constexpr int kValueSize = 18;
+    static constexpr int kLeastValueSize = 13;
     QLabel* m_label;
     QLabel* m_value;
 };

@@ -18,6 +18,7 @@
 #include "app/ui/statistics/statistics_screen.h"
 #include "app/ui/statistics/stats_card.h"
 #include "app/ui/statistics/stats_parts.h"
+#include "app/ui/theme/app_theme.h"
 #include "platform/firestore/write_batch.h"
 #include "tools/corvane-admin/seed_demo.h"
 
@@ -221,6 +222,37 @@ TEST_F(StatisticsScreenTest, RankedListsShowTheirFirstRowsAndTheDialogsTheLonger
     EXPECT_TRUE(find<QLabel>("statsTeamEmpty")->isVisible());
     EXPECT_EQ(text("statsTeamEmpty"), "Aucun RDV assigné");
     EXPECT_EQ(text("statsNoOrders"), "Aucune commande");
+}
+
+// Under the program's own look, the shop card's three tiles share half the page at either window
+// size: each label and number shows whole, wrapped or drawn smaller when its tile is narrow.
+TEST_F(StatisticsScreenTest, TheShopTilesShowTheirLabelsAndFiguresWhole) {
+    applyTheme(*qApp);
+    seedDemo();
+    ASSERT_NE(openStatistics(), nullptr);
+    choosePeriod("lastYear");
+    ASSERT_TRUE(waitUntil([&] { return find("statsShopRevenue")->isVisible(); }));
+    for (const char* code : {"fr", "en", "ar"}) {
+        useLanguage(code);
+        for (const QSize size : {QSize(1280, 800), QSize(1024, 700)}) {
+            window.resize(size);
+            drainEvents();
+            for (const char* tile : {"statsShopRevenue", "statsShopOrders", "statsShopPending"}) {
+                for (const char* part : {"Label", "Value"}) {
+                    auto* label = find<QLabel>(QString(tile) + part);
+                    const QRect room = label->contentsRect();
+                    const QRect needed = QFontMetrics(label->font())
+                                             .boundingRect(QRect(0, 0, room.width(), 1000),
+                                                           label->wordWrap() ? int(Qt::TextWordWrap) : 0, label->text());
+                    const std::string what = std::string(code) + " " + std::to_string(size.width()) + " " + tile +
+                                             part + " " + label->text().toStdString();
+                    EXPECT_LE(needed.width(), room.width()) << what;
+                    EXPECT_LE(needed.height(), room.height()) << what;
+                }
+            }
+        }
+    }
+    qApp->setStyleSheet(QString());
 }
 
 TEST_F(StatisticsScreenTest, AnInputThatFailsBeforeItsFirstValueCountsAsEmptyWithItsError) {
