@@ -2,10 +2,13 @@
 
 #include "app/core/providers/salon_providers.h"
 #include "app/core/providers/shop_providers.h"
+#include "app/core/providers/read_again.h"
 #include "app/core/providers/statistics_providers.h"
+#include "app/core/services/failure_text.h"
 #include "app/core/services/translate.h"
 #include "app/core/utils/currency_helper.h"
 #include "app/ui/kit/directional_label.h"
+#include "app/ui/kit/error_view.h"
 #include "app/ui/kit/full_height_list_view.h"
 #include "app/ui/kit/material_icon.h"
 #include "app/ui/kit/stat_card.h"
@@ -58,10 +61,8 @@ QHBoxLayout* cardRow(std::initializer_list<QWidget*> cards) {
     return row;
 }
 
-template <class P>
-QString failureOf(const P& value) {
-    return value.hasError() ? QString::fromUtf8(value.error()->what()) : QString();
-}
+// A figure made from a value that failed.
+const QString kNoFigure = QStringLiteral("—");
 
 }  // namespace
 
@@ -88,19 +89,23 @@ StatisticsScreen::StatisticsScreen(state::Container& container, QWidget* parent)
     m_watch.watch(statisticsPeriodProvider, [this](StatisticsPeriod period) {
         for (size_t i = 0; i < kPeriodChoices.size(); ++i) m_periods.at(i)->setChosen(kPeriodChoices.at(i).period == period);
     });
-    m_watch.watch(ownerSalonProvider, [this](const auto& salon) {
+    const auto noteFailure = [this](Input input, const std::optional<async::CloudError>& error, const char* what) {
+        if (error && !m_failures.at(input)) failure_text::log(QStringLiteral("Statistics"), QLatin1String(what), *error);
+        m_failures.at(input) = error;
+    };
+    m_watch.watch(ownerSalonProvider, [this, noteFailure](const auto& salon) {
         m_salon = salon.valueOr(std::nullopt);
-        m_failures[0] = failureOf(salon);
+        noteFailure(Input::salon, salon.error(), "reading the salon");
         refresh();
     });
-    m_watch.watch(ownerStatisticsAppointmentsProvider, [this](const auto& appointments) {
+    m_watch.watch(ownerStatisticsAppointmentsProvider, [this, noteFailure](const auto& appointments) {
         m_appointments = appointments.valueOr({});
-        m_failures[1] = failureOf(appointments);
+        noteFailure(Input::appointments, appointments.error(), "reading the appointments");
         refresh();
     });
-    m_watch.watch(ownerOrdersProvider, [this](const auto& orders) {
+    m_watch.watch(ownerOrdersProvider, [this, noteFailure](const auto& orders) {
         m_orders = orders.valueOr({});
-        m_failures[2] = failureOf(orders);
+        noteFailure(Input::orders, orders.error(), "reading the orders");
         refresh();
     });
     refresh();
@@ -113,8 +118,10 @@ void StatisticsScreen::buildPage(QWidget* page) {
 
     m_title = makeLabel(QString(), AppFonts::heading(26, QFont::Bold), AppColors::textStrong, QStringLiteral("statsTitle"));
     column->addWidget(m_title);
-    m_error = makeLabel(QString(), AppFonts::text(13), AppColors::danger, QStringLiteral("statsError"));
-    m_error->setWordWrap(true);
+    m_error = new ErrorView(QString());
+    m_error->setObjectName(QStringLiteral("statsError"));
+    m_error->offerRetry();
+    connect(m_error, &ErrorView::retryRequested, this, &StatisticsScreen::readFailedAgain);
     m_error->hide();
     column->addWidget(m_error);
 
@@ -265,14 +272,14 @@ StatisticsScreen::RankedCard StatisticsScreen::makeRankedCard(const QString& nam
 
 void StatisticsScreen::showRanked(RankedCard& ranked, const char* titleKey, const char* emptyKey,
                                   const QList<RankedRow>& rows, int cardLimit, std::optional<int> dialogLimit,
-                                  bool countInTitle) {
+                                  bool countInTitle, const std::optional<async::CloudError>& failure) {
     const RankedListShape shape = rankedListShape(int(rows.size()), cardLimit, dialogLimit);
     const QString title = i18n::tr(titleKey);
     ranked.card->setTitle(title);
     ranked.model->setRecords(rows.mid(0, shape.cardRows));
     ranked.list->setVisible(!rows.isEmpty());
     ranked.empty->setVisible(rows.isEmpty());
-    ranked.empty->setText(i18n::tr(emptyKey));
+    ranked.empty->setText(failure ? failure_text::sentence(*failure) : i18n::tr(emptyKey));
     if (!shape.seeMore) {
         ranked.card->setAction({});
         return;
@@ -288,30 +295,39 @@ void StatisticsScreen::showRanked(RankedCard& ranked, const char* titleKey, cons
 void StatisticsScreen::refresh() {
     m_figures = computeStatisticsFigures(m_appointments, m_orders, m_salon, statisticsToday(m_salon));
     const StatisticsFigures& f = m_figures;
+    const std::optional<async::CloudError>& appointmentsFailure = m_failures.at(Input::appointments);
+    const std::optional<async::CloudError>& ordersFailure = m_failures.at(Input::orders);
     const auto money = [&f](double amount) { return CurrencyHelper::format(amount, f.currency); };
+    // The figures made from the appointments read "—" while their read has failed, not 0.
+    const auto bookedMoney = [&](double amount) { return appointmentsFailure ? kNoFigure : money(amount); };
+    const auto booked = [&](int count) { return appointmentsFailure ? kNoFigure : QString::number(count); };
     showFailures();
 
     m_title->setText(i18n::tr("stats_title"));
     for (size_t i = 0; i < kPeriodChoices.size(); ++i) m_periods.at(i)->setText(i18n::tr(kPeriodChoices.at(i).key));
     for (PeriodChip* chip : m_periods) chip->updateGeometry();
 
-    m_cards[0]->setTexts(i18n::tr("stats_total_revenue"), money(f.totalRevenue), std::nullopt);
-    m_cards[1]->setTexts(i18n::tr("stats_avg_ticket"), money(f.averageTicket), std::nullopt);
-    m_cards[2]->setTexts(i18n::tr("stats_total_appointments"), QString::number(f.appointmentCount),
-                         i18n::tr("stats_n_completed", {{"n", QString::number(f.completedCount)}}) + QStringLiteral(" · ") +
-                             i18n::tr("stats_n_cancelled", {{"n", QString::number(f.cancelledCount)}}));
-    m_cards[3]->setTexts(i18n::tr("stats_upcoming"), QString::number(f.upcomingCount), std::nullopt);
+    m_cards[0]->setTexts(i18n::tr("stats_total_revenue"), bookedMoney(f.totalRevenue), std::nullopt);
+    m_cards[1]->setTexts(i18n::tr("stats_avg_ticket"), bookedMoney(f.averageTicket), std::nullopt);
+    m_cards[2]->setTexts(i18n::tr("stats_total_appointments"), booked(f.appointmentCount),
+                         appointmentsFailure
+                             ? std::nullopt
+                             : std::optional(i18n::tr("stats_n_completed", {{"n", QString::number(f.completedCount)}}) +
+                                             QStringLiteral(" · ") +
+                                             i18n::tr("stats_n_cancelled", {{"n", QString::number(f.cancelledCount)}})));
+    m_cards[3]->setTexts(i18n::tr("stats_upcoming"), booked(f.upcomingCount), std::nullopt);
 
     m_comparison->setTitle(i18n::tr("stats_monthly_comparison"));
     const QString rdv = u' ' + i18n::tr("stats_rdv");
-    m_thisMonth->setTexts(i18n::tr("stats_this_month"), money(f.monthRevenue), QString::number(f.monthCount) + rdv);
-    m_previousMonth->setTexts(i18n::tr("stats_previous_month"), money(f.previousRevenue),
-                              QString::number(f.previousCount) + rdv);
+    m_thisMonth->setTexts(i18n::tr("stats_this_month"), bookedMoney(f.monthRevenue), booked(f.monthCount) + rdv);
+    m_previousMonth->setTexts(i18n::tr("stats_previous_month"), bookedMoney(f.previousRevenue),
+                              booked(f.previousCount) + rdv);
     m_evolution->setText(i18n::tr("stats_evolution"));
-    m_change->setIndicator(changeIndicator(f.change));
+    m_change->setIndicator(changeIndicator(appointmentsFailure ? std::nullopt : f.change));
 
     using namespace statistics_rows;
-    showRanked(m_services, "stats_popular_services", "stats_no_data", services(f), kFewRows, std::nullopt, false);
+    showRanked(m_services, "stats_popular_services", "stats_no_data", services(f), kFewRows, std::nullopt, false,
+               appointmentsFailure);
 
     // Without a salon there is no rating: the new clients take the whole row.
     m_reviews->setVisible(f.rating.has_value());
@@ -322,18 +338,21 @@ void StatisticsScreen::refresh() {
     m_newHeader->setVisible(newCount > 0);
     m_newCount->setText(QString::number(newCount));
     m_newLabel->setText(countText(i18n::key("stats_n_new_clients_one"), i18n::key("stats_n_new_clients"), newCount));
-    showRanked(m_newClients, "stats_new_clients", "stats_no_new_clients", newClients(f), kFewRows, kDialogCap, true);
+    showRanked(m_newClients, "stats_new_clients", "stats_no_new_clients", newClients(f), kFewRows, kDialogCap, true,
+               appointmentsFailure);
 
-    showRanked(m_topClients, "stats_top_clients", "stats_no_data", topClients(f), kManyRows, kDialogCap, true);
+    showRanked(m_topClients, "stats_top_clients", "stats_no_data", topClients(f), kManyRows, kDialogCap, true,
+               appointmentsFailure);
     m_recurringHeader->setVisible(!f.recurringClients.isEmpty());
     m_loyal->setText(i18n::tr("stats_n_loyal", {{"n", QString::number(f.recurringClients.size())}}));
     m_share->setText(wholePercent(f.recurringShare));
     showRanked(m_recurring, "stats_recurring_clients", "stats_no_data", recurringClients(f), kManyRows, kDialogCap,
-               true);
+               true, appointmentsFailure);
 
-    showRanked(m_team, "stats_sales_by_employee", "stats_no_assigned", teamSales(f), kManyRows, std::nullopt, true);
+    showRanked(m_team, "stats_sales_by_employee", "stats_no_assigned", teamSales(f), kManyRows, std::nullopt, true,
+               appointmentsFailure);
     m_shop->setTitle(i18n::tr("stats_boutique_sales"));
-    m_noOrders->setText(i18n::tr("stats_no_orders"));
+    m_noOrders->setText(ordersFailure ? failure_text::sentence(*ordersFailure) : i18n::tr("stats_no_orders"));
     m_noOrders->setVisible(!f.hasOrders);
     m_shopFigures->setVisible(f.hasOrders);
     m_shopTiles[0]->setTexts(i18n::tr("stats_boutique_revenue"), money(f.shopRevenue));
@@ -344,15 +363,22 @@ void StatisticsScreen::refresh() {
     m_pickup->setTexts(i18n::tr("stats_pickup"), f.pickupCount);
     m_delivery->setTexts(i18n::tr("stats_delivery"), f.deliveryCount);
 
-    showRanked(m_products, "stats_top_products", "stats_no_sales", products(f), kManyRows, kDialogCap, true);
+    showRanked(m_products, "stats_top_products", "stats_no_sales", products(f), kManyRows, kDialogCap, true,
+               ordersFailure);
 }
 
 void StatisticsScreen::showFailures() {
     QStringList lines;
-    for (const QString& failure : m_failures)
-        if (!failure.isEmpty()) lines << i18n::tr("common_error") + QStringLiteral(": ") + failure;
-    m_error->setText(lines.join(u'\n'));
+    for (const std::optional<async::CloudError>& failure : m_failures)
+        if (failure && !lines.contains(failure_text::sentence(*failure))) lines << failure_text::sentence(*failure);
+    m_error->setMessage(lines.join(u'\n'));
     m_error->setVisible(!lines.isEmpty());
+}
+
+void StatisticsScreen::readFailedAgain() {
+    if (m_failures.at(Input::salon)) m_container.invalidate(ownerSalonProvider);
+    if (m_failures.at(Input::appointments)) readAgain(m_container, ownerStatisticsAppointmentsProvider);
+    if (m_failures.at(Input::orders)) readAgain(m_container, ownerOrdersProvider);
 }
 
 void StatisticsScreen::arrangeCards(int columns) {

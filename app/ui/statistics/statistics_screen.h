@@ -5,6 +5,7 @@
 #include "app/core/models/salon_model.h"
 #include "app/core/utils/statistics_figures.h"
 #include "app/ui/statistics/ranked_rows.h"
+#include "platform/async/cloud_error.h"
 #include "platform/state/watcher.h"
 
 #include <QWidget>
@@ -14,6 +15,7 @@
 class ChangePill;
 class CompareRow;
 class DeliveryBadge;
+class ErrorView;
 class FullHeightListView;
 class PeriodChip;
 class QGridLayout;
@@ -28,7 +30,8 @@ class StatsCard;
 // lists (services, new, best and returning clients, team members, shop and products), each with
 // a dialog for the longer list. The figures are worked out anew from the watched values whenever
 // one of them changes; the screen writes only the chosen period. A value that failed shows its
-// error above the figures and counts as empty until it loads.
+// failure above the figures with "Réessayer", which reads it again, and the figures and lists
+// made from it show the failure in their place until it loads.
 class StatisticsScreen : public QWidget {
     Q_OBJECT
 public:
@@ -51,10 +54,13 @@ private:
 
     void buildPage(QWidget* page);
     RankedCard makeRankedCard(const QString& name, QWidget* header = nullptr);
+    // The rows, or in place of the empty text the failure of the value they are made from.
     void showRanked(RankedCard& ranked, const char* titleKey, const char* emptyKey, const QList<RankedRow>& rows,
-                    int cardLimit, std::optional<int> dialogLimit, bool countInTitle);
+                    int cardLimit, std::optional<int> dialogLimit, bool countInTitle,
+                    const std::optional<async::CloudError>& failure);
     void refresh();
     void showFailures();
+    void readFailedAgain();
     void arrangeCards(int columns);
 
     state::Container& m_container;
@@ -62,11 +68,12 @@ private:
     std::optional<SalonModel> m_salon;
     QList<AppointmentModel> m_appointments;
     QList<OrderModel> m_orders;
-    std::array<QString, 3> m_failures;  // salon, appointments, orders
+    enum Input { salon, appointments, orders };
+    std::array<std::optional<async::CloudError>, 3> m_failures;  // by Input
     StatisticsFigures m_figures;
 
     QLabel* m_title;
-    QLabel* m_error;
+    ErrorView* m_error;
     std::array<PeriodChip*, 5> m_periods{};
     QGridLayout* m_cardGrid;
     int m_cardColumns = 0;

@@ -10,6 +10,7 @@
 #include "app/ui/dashboard/dashboard_world.h"
 #include "app/ui/reading_order.h"
 #include "app/ui/kit/dialog_overlay.h"
+#include "app/ui/kit/error_view.h"
 #include "app/ui/kit/full_height_list_view.h"
 #include "app/ui/kit/stat_card.h"
 #include "app/ui/shell/desktop_shell.h"
@@ -73,9 +74,12 @@ protected:
         put("appointments/" + id, data);
     }
 
-    StatisticsScreen* openStatistics() {
+    // The shell, then the statistics chosen in its sidebar; `meanwhile` runs between the two, once
+    // the dashboard the shell opens on has read what it shows.
+    StatisticsScreen* openStatistics(const std::function<void()>& meanwhile = {}) {
         window.setCentralWidget(shell = new DesktopShell(container));
         drainEvents();
+        if (meanwhile) meanwhile();
         QTest::mouseClick(shell->sidebar()->item(12), Qt::LeftButton);
         drainEvents();
         screen = qobject_cast<StatisticsScreen*>(shell->sectionView(12));
@@ -255,15 +259,63 @@ TEST_F(StatisticsScreenTest, TheShopTilesShowTheirLabelsAndFiguresWhole) {
     qApp->setStyleSheet(QString());
 }
 
-TEST_F(StatisticsScreenTest, AnInputThatFailsBeforeItsFirstValueCountsAsEmptyWithItsError) {
+// A value whose first read fails: the failure reads as a sentence above the figures, the figures
+// and lists made from it show it in their place (never a zero or an empty list), the others still
+// show, and "Réessayer" reads it again.
+// A collection whose next read fails: the orders are read as the shell opens (its tasks count the
+// pending ones), the period's appointments only by the statistics.
+struct FailedInput {
+    const char* collection;
+    bool readWithTheShell;
+};
+
+class FailedInputTest : public StatisticsScreenTest, public ::testing::WithParamInterface<FailedInput> {};
+
+TEST_P(FailedInputTest, ShowsItsFailureInPlaceOfItsFiguresUntilReadAgain) {
+    const QString refused = "Votre compte n'a pas le droit de faire cette action.";
+    const FailedInput failing = GetParam();
+    const bool orders = QLatin1String(failing.collection) == QLatin1String("orders");
     openSalon();
     putAppointment("m1", utc(2026, 3, 2, 10), "completed", 300);
-    backend().failNext("orders", "permission-denied");
-    ASSERT_NE(openStatistics(), nullptr);
-    ASSERT_TRUE(waitUntil([&] { return find<QLabel>("statsError")->isVisible(); }));
-    EXPECT_TRUE(text("statsError").contains("permission-denied"));
-    ASSERT_TRUE(waitUntil([&] { return card("statsRevenueCard") == "300 MAD"; })) << "the other figures still show";
-    EXPECT_TRUE(find<QLabel>("statsNoOrders")->isVisible());
+    put("orders/o1", {{"salonId", "s1"},
+                      {"clientName", "Nadia Benali"},
+                      {"items", firestore::Array{Map{{"productId", "p1"}, {"name", "Huile d'argan"},
+                                                     {"price", 120.0}, {"quantity", 2}}}},
+                      {"totalPrice", 240.0},
+                      {"deliveryMethod", "pickup"},
+                      {"status", "delivered"},
+                      {"createdAt", utc(2026, 3, 10, 10)}});
+    const auto fail = [&] { backend().failNext(failing.collection, "permission-denied"); };
+    if (failing.readWithTheShell) fail();
+    ASSERT_NE(openStatistics(failing.readWithTheShell ? std::function<void()>() : fail), nullptr);
+    auto* error = find<ErrorView>("statsError");
+    ASSERT_TRUE(waitUntil([&] { return error->isVisible(); }));
+    EXPECT_EQ(error->message(), refused) << "a sentence, the code only in the log";
+    if (orders) {
+        ASSERT_TRUE(waitUntil([&] { return card("statsRevenueCard") == "300 MAD"; })) << "the other figures show";
+        EXPECT_TRUE(find("statsNoOrders")->isVisible());
+        EXPECT_EQ(text("statsNoOrders"), refused) << "not \"Aucune commande\"";
+        EXPECT_EQ(text("statsProductsEmpty"), refused);
+    } else {
+        ASSERT_TRUE(waitUntil([&] { return find("statsShopRevenue")->isVisible(); })) << "the shop still shows";
+        for (const char* name : {"statsRevenueCard", "statsTicketCard", "statsAppointmentsCard", "statsUpcomingCard"})
+            EXPECT_EQ(card(name), "—") << name;
+        EXPECT_EQ(text("statsThisMonthAmount"), "—");
+        for (const char* list : {"statsServices", "statsTopClients", "statsRecurring", "statsTeam"})
+            EXPECT_EQ(text(QString(list) + "Empty"), refused) << list;
+    }
+
+    QTest::mouseClick(error->retryButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !error->isVisible(); }));
+    EXPECT_EQ(card("statsRevenueCard"), "300 MAD");
+    EXPECT_TRUE(find("statsShopRevenue")->isVisible());
+    EXPECT_EQ(text("statsShopRevenueValue"), "240 MAD");
+    EXPECT_EQ(rows("statsServices"), 1);
+    EXPECT_EQ(rows("statsProducts"), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Inputs, FailedInputTest,
+                         ::testing::Values(FailedInput{"orders", true}, FailedInput{"appointments", false}),
+                         [](const auto& info) { return std::string(info.param.collection); });
 
 }  // namespace
